@@ -1,0 +1,44 @@
+#pragma once
+
+#include "AppConfig.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Progress: which days of which log have been written; kept in state.json.
+struct AppState
+{
+    int schemaVersion = 2;
+    QString installedOn;
+    QMap<QString, QStringList> completed;
+
+    bool operator==(const AppState &) const = default;
+};
+
+// One (day, log) entry the user must still write.
+struct OwedEntry
+{
+    QString day;
+    QString logID;
+
+    bool operator==(const OwedEntry &) const = default;
+};
+
+AppState freshState(const QDateTime &now);
+AppState loadState(const QDateTime &now);
+void saveState(const AppState &state);
+
+QByteArray encodeState(const AppState &state);
+std::optional<AppState> decodeState(const QByteArray &bytes);
+
+bool isCompleted(const AppState &state, const QString &logID, const QString &day);
+void markCompleted(AppState &state, const QString &logID, const QString &day);
+
+QList<OwedEntry> owedEntries(const AppConfig &config, const AppState &state, const QDateTime &now,
+                             bool includeToday);
+// Reads the clock, config.json and state.json afresh: every owed decision goes through here.
+QList<OwedEntry> currentOwed(bool includeToday);

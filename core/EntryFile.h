@@ -1,0 +1,31 @@
+#pragma once
+
+#include "AppConfig.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// Why an entry could not be written; the description is shown to the user.
+struct StoreError
+{
+    enum class Kind { noFolder, folderMissing, fileError };
+
+    Kind kind = Kind::fileError;
+    QString description;
+
+    static StoreError noFolder();
+    static StoreError folderMissing();
+    static StoreError fileError(const QString &description);
+
+    bool operator==(const StoreError &) const = default;
+};
+
+// Appends one timestamped block to the day's file; a new file appears atomically,
+// an existing one is only ever appended to.
+std::optional<StoreError> writeEntry(const QString &text, const QString &day, const LogConfig &log,
+                                     const QDateTime &now);
+std::optional<QString> findEntryFile(const QString &folder, const QString &day, const QString &extension);
+bool folderIsDirectory(const LogConfig &log);
+QString entryTimestamp(const QString &day, const QDateTime &now);
+QString entryHeaderDate(const QString &day);

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Vellin with its tests in build/, and runs them.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps --tests
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLIN_BUILD_TESTS=ON -DVELLIN_BUILD_BENCHMARKS=ON
+cmake --build build
+
+# A run in which CTest found no test is a failure, not a pass.
+ctest --test-dir build --output-on-failure --no-tests=error "$@"
