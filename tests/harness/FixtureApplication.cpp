@@ -1,0 +1,38 @@
+#include "FixtureApplication.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+bool FixtureApplication::start()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.registerService(u"com.quorvane.vellin"_s))
+        return false;
+    // Only the agent's name owner may ask for the prompt, as in the application.
+    bus.connect(u"com.quorvane.vellin.agent"_s, u"/com/quorvane/vellin"_s, u"com.quorvane.vellin"_s,
+                u"showPrompt"_s, this, SLOT(recordShowPrompt()));
+    // A detached fixture must not outlive the private session it was started in.
+    connect(&busCheck, &QTimer::timeout, this, &FixtureApplication::quitWhenBusIsGone);
+    busCheck.start(1000);
+    return true;
+}
+
+void FixtureApplication::recordShowPrompt()
+{
+    const QString path = qEnvironmentVariable(recordVariable);
+    if (path.isEmpty())
+        return;
+    QFile record(path);
+    if (record.open(QIODevice::WriteOnly | QIODevice::Append))
+        record.write("showPrompt\n");
+}
+
+void FixtureApplication::quitWhenBusIsGone()
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        QCoreApplication::exit(0);
+}

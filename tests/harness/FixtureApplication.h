@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// Stands in for the application in the agent's session tests: owns the application's bus
+// name, so the agent sees it running, and records every showPrompt that reaches it.
+class FixtureApplication : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Deliveries are appended, one line each, to the file named by this variable.
+    static inline const char recordVariable[] = "VELLIN_FIXTURE_RECORD";
+
+    // False when the name is taken or there is no session bus.
+    bool start();
+
+private Q_SLOTS:
+    void recordShowPrompt();
+    void quitWhenBusIsGone();
+
+private:
+    QTimer busCheck;
+};
