@@ -10,7 +10,7 @@ TestEnvironment::TestEnvironment()
     qputenv("HOME", home().toUtf8());
     qputenv("XDG_DATA_HOME", dataHome().toUtf8());
     qputenv("XDG_CONFIG_HOME", configHome().toUtf8());
-    qputenv("XDG_CACHE_HOME", (home() + u"/.cache").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home() + u"/.cache"_s).toUtf8());
     const QString runtime = makeFolder(u"runtime"_s);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
@@ -26,17 +26,17 @@ QString TestEnvironment::home() const
 
 QString TestEnvironment::dataHome() const
 {
-    return home() + u"/.local/share";
+    return home() + u"/.local/share"_s;
 }
 
 QString TestEnvironment::configHome() const
 {
-    return home() + u"/.config";
+    return home() + u"/.config"_s;
 }
 
 QString TestEnvironment::desktop() const
 {
-    return home() + u"/Desktop";
+    return home() + u"/Desktop"_s;
 }
 
 QString TestEnvironment::makeFolder(const QString &relativePath) const
