@@ -1,0 +1,161 @@
+#include "AutostartEntry.h"
+
+#include "DesktopEntryFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Marks the Hidden=true that Vellin's own turn-off wrote over a system-wide entry, so that
+// it reads as off rather than as switched off by the desktop.
+const QString switchedOffByVellinKey = u"X-Vellin-Turned-Off"_s;
+
+QString autostartFolder(const QString &configDir)
+{
+    return configDir + u"/autostart"_s;
+}
+
+QStringList currentDesktops()
+{
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
+}
+
+bool sharesAny(const QStringList &a, const QStringList &b)
+{
+    for (const QString &item : a) {
+        if (b.contains(item))
+            return true;
+    }
+    return false;
+}
+
+bool shownOnCurrentDesktop(const DesktopEntryFile &entry)
+{
+    const QStringList desktops = currentDesktops();
+    if (entry.contains(u"OnlyShowIn"_s) && !sharesAny(entry.list(u"OnlyShowIn"_s), desktops))
+        return false;
+    return !sharesAny(entry.list(u"NotShowIn"_s), desktops);
+}
+
+AutostartEntry::Status statusOf(const DesktopEntryFile &entry)
+{
+    if (entry.boolean(u"Hidden"_s) == true) {
+        return entry.boolean(switchedOffByVellinKey) == true ? AutostartEntry::Status::absent
+                                                             : AutostartEntry::Status::switchedOff;
+    }
+    if (entry.boolean(u"X-GNOME-Autostart-enabled"_s) == false || !shownOnCurrentDesktop(entry))
+        return AutostartEntry::Status::switchedOff;
+    return AutostartEntry::Status::enabled;
+}
+
+// The Exec rules of the Desktop Entry specification: inside double quotes, '"', '`', '$' and
+// '\' take a backslash; '%' is doubled because it starts field codes.
+QString quotedArgument(const QString &argument)
+{
+    QString quoted = u"\""_s;
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        if (c == u'%')
+            quoted += u'%';
+        quoted += c;
+    }
+    return quoted + u'"';
+}
+
+QString entryText(const QString &agentPath)
+{
+    return u"[Desktop Entry]\n"
+           u"Type=Application\n"
+           u"Name=Vellin background helper\n"
+           u"Comment=Brings back Vellin's prompt while a log entry is owed\n"
+           u"Exec="_s +
+           AutostartEntry::execValue(agentPath) +
+           u"\n"
+           u"NoDisplay=true\n"
+           u"Terminal=false\n"
+           u"X-GNOME-Autostart-enabled=true\n"_s;
+}
+
+std::optional<QString> writeUserEntry(const QString &text)
+{
+    const QString path = AutostartEntry::userPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return u"Couldn't create the autostart folder %1."_s.arg(folder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        return u"Couldn't write the autostart entry %1: %2"_s.arg(path, file.errorString());
+    return std::nullopt;
+}
+
+} // namespace
+
+QString AutostartEntry::fileName()
+{
+    return u"com.quorvane.vellin.agent.desktop"_s;
+}
+
+QString AutostartEntry::userPath()
+{
+    return autostartFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) + u'/' +
+           fileName();
+}
+
+std::optional<QString> AutostartEntry::systemPath()
+{
+    QStringList configDirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    configDirs.removeFirst(); // the user's own folder
+    for (const QString &dir : configDirs) {
+        const QString path = autostartFolder(dir) + u'/' + fileName();
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return std::nullopt;
+}
+
+AutostartEntry::Status AutostartEntry::status()
+{
+    const QString user = userPath();
+    const std::optional<QString> inForce = QFileInfo::exists(user) ? std::optional(user) : systemPath();
+    if (!inForce)
+        return Status::absent;
+    const std::optional<DesktopEntryFile> entry = DesktopEntryFile::read(*inForce);
+    return entry ? statusOf(*entry) : Status::absent;
+}
+
+std::optional<QString> AutostartEntry::install(const QString &agentPath)
+{
+    if (agentPath.contains(u'\n') || agentPath.contains(u'\r'))
+        return u"The helper's path %1 cannot be written into an autostart entry."_s.arg(agentPath);
+    return writeUserEntry(entryText(agentPath));
+}
+
+std::optional<QString> AutostartEntry::uninstall()
+{
+    const std::optional<QString> system = systemPath();
+    if (system) {
+        // Hiding needs only Hidden; the rest keeps the file a valid entry of its own.
+        const std::optional<DesktopEntryFile> entry = DesktopEntryFile::read(*system);
+        const QString exec = entry ? entry->rawValues.value(u"Exec"_s) : QString();
+        return writeUserEntry(u"[Desktop Entry]\nType=Application\nName=Vellin background helper\nExec="_s +
+                              (exec.isEmpty() ? u"true"_s : exec) + u"\nHidden=true\n"_s +
+                              switchedOffByVellinKey + u"=true\n"_s);
+    }
+    const QString user = userPath();
+    QFile file(user);
+    if (file.exists() && !file.remove())
+        return u"Couldn't remove the autostart entry %1: %2"_s.arg(user, file.errorString());
+    return std::nullopt;
+}
+
+QString AutostartEntry::execValue(const QString &programPath)
+{
+    return DesktopEntryFile::escaped(quotedArgument(programPath));
+}
