@@ -4,7 +4,11 @@
 #include <QString>
 #include <optional>
 
-enum class LogFormat { markdown, text };
+enum class LogFormat
+{
+    markdown,
+    text
+};
 
 // One configured log: where its entries go and how they look.
 struct LogConfig

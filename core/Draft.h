@@ -5,7 +5,12 @@
 #include <QString>
 #include <optional>
 
-enum class DraftSaveResult { savedInFolder, savedToDesktop, failed };
+enum class DraftSaveResult
+{
+    savedInFolder,
+    savedToDesktop,
+    failed
+};
 
 // Unsent text lives beside the entry files, or on the Desktop when the folder is unusable.
 DraftSaveResult saveDraft(const QString &text, const LogConfig &log, const QString &day);

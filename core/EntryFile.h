@@ -9,7 +9,12 @@
 // Why an entry could not be written; the description is shown to the user.
 struct StoreError
 {
-    enum class Kind { noFolder, folderMissing, fileError };
+    enum class Kind
+    {
+        noFolder,
+        folderMissing,
+        fileError
+    };
 
     Kind kind = Kind::fileError;
     QString description;

@@ -1,0 +1,77 @@
+#include "Draft.h"
+
+#include "DataDirectory.h"
+#include "EntryFile.h"
+#include "EventLog.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString draftFileName(const QString &day, const LogConfig &log)
+{
+    return day + u"_draft."_s + fileExtension(log.format);
+}
+
+} // namespace
+
+std::optional<QString> draftPath(const LogConfig &log, const QString &day)
+{
+    if (!log.folderPath || log.folderPath->isEmpty())
+        return std::nullopt;
+    return *log.folderPath + u'/' + draftFileName(day, log);
+}
+
+QString desktopDraftPath(const LogConfig &log, const QString &day)
+{
+    QString safeName = log.name;
+    safeName.replace(u'/', u'-').replace(u':', u'-');
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + u"/Vellin-"_s + safeName +
+           u'-' + draftFileName(day, log);
+}
+
+DraftSaveResult saveDraft(const QString &text, const LogConfig &log, const QString &day)
+{
+    const QByteArray bytes = text.toUtf8();
+    QString error;
+    if (folderIsDirectory(log)) {
+        if (writeFileAtomically(*draftPath(log, day), bytes, &error))
+            return DraftSaveResult::savedInFolder;
+        EventLog::append(u"[draft] folder write failed: "_s + error);
+    }
+    if (writeFileAtomically(desktopDraftPath(log, day), bytes, &error))
+        return DraftSaveResult::savedToDesktop;
+    EventLog::append(u"[draft] desktop write failed: "_s + error);
+    return DraftSaveResult::failed;
+}
+
+std::optional<QString> readDraft(const LogConfig &log, const QString &day)
+{
+    const auto path = draftPath(log, day);
+    if (!path)
+        return std::nullopt;
+    const auto bytes = readWholeFile(*path);
+    if (!bytes)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(*bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+bool draftExists(const LogConfig &log, const QString &day)
+{
+    const auto path = draftPath(log, day);
+    return path && QFile::exists(*path);
+}
+
+void removeDraft(const LogConfig &log, const QString &day)
+{
+    if (const auto path = draftPath(log, day))
+        QFile::remove(*path);
+}

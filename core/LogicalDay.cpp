@@ -1,0 +1,36 @@
+#include "LogicalDay.h"
+
+using namespace Qt::StringLiterals;
+
+// Decided on the local wall clock rather than by subtracting four elapsed hours,
+// so that on the days the clocks change the day still turns at 04:00 sharp.
+QDate logicalDayStart(const QDateTime &moment)
+{
+    const QDateTime local = moment.toLocalTime();
+    const QDate date = local.date();
+    return local.time().hour() < dayBoundaryHour ? date.addDays(-1) : date;
+}
+
+QString dayKey(QDate date)
+{
+    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
+}
+
+QDate dateFromDayKey(const QString &key)
+{
+    if (key.size() != 10)
+        return {};
+    return QDate::fromString(key, u"yyyy-MM-dd"_s);
+}
+
+int minutesSinceDayBoundary(int hour, int minute)
+{
+    const int minutes = hour * 60 + minute;
+    return (minutes - dayBoundaryHour * 60 + 1440) % 1440;
+}
+
+int minutesSinceDayBoundary(const QDateTime &moment)
+{
+    const QTime time = moment.toLocalTime().time();
+    return minutesSinceDayBoundary(time.hour(), time.minute());
+}

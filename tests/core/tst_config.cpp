@@ -1,0 +1,212 @@
+#include "AppConfig.h"
+#include "DataDirectory.h"
+#include "EventLog.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestConfig : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestEnvironment environment;
+
+    QString configPath() const { return environment.dataHome() + u"/Vellin/config.json"_s; }
+    QByteArray logContents() const
+    {
+        QFile log(EventLog::path());
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
+    void writeConfig(const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(configPath()).path());
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        QDir(environment.dataHome()).removeRecursively();
+        QDir().mkpath(environment.dataHome());
+    }
+
+    void dataDirectoryIsCreatedOnEveryCall()
+    {
+        const QString path = dataDirectory();
+        QCOMPARE(path, environment.dataHome() + u"/Vellin"_s);
+        QDir(path).removeRecursively();
+        dataDirectory();
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
+    void missingFileWritesDefaultsByteForByte()
+    {
+        QCOMPARE(loadConfig(), defaultConfig());
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray(R"({
+  "interruptLogout" : true,
+  "logs" : [
+    {
+      "format" : "markdown",
+      "id" : "work",
+      "isRequired" : true,
+      "name" : "Work",
+      "template" : ""
+    }
+  ],
+  "promptHour" : 21,
+  "promptMinute" : 0,
+  "schemaVersion" : 1
+})"));
+        QVERIFY(logContents().isEmpty());
+    }
+
+    void roundTripKeepsEveryField()
+    {
+        AppConfig config = defaultConfig();
+        config.promptHour = 1;
+        config.promptMinute = 30;
+        config.interruptLogout = false;
+        config.logs.append(LogConfig{u"7F3A"_s, u"Tagebuch \"ü\" ✍️"_s, u"/home/ann/Jöurnal/ü/ñ"_s, false,
+                                     u"## Heute\n\t- \\ \x01"_s, LogFormat::text});
+        saveConfig(config);
+        QCOMPARE(loadConfig(), config);
+
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.contains(R"("folderPath" : "\/home\/ann\/Jöurnal\/ü\/ñ")"));
+        QVERIFY(bytes.contains(R"("template" : "## Heute\n\t- \\ \u0001")"));
+        QVERIFY(!bytes.endsWith('\n'));
+        QVERIFY(logContents().isEmpty());
+    }
+
+    void saveLeavesOutAbsentFolderAndWritesEmptyLogsAsBrackets()
+    {
+        AppConfig config = defaultConfig();
+        config.logs.clear();
+        saveConfig(config);
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\"logs\" : [],"));
+    }
+
+    void decoding_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("folder");
+
+        const auto withLog = [](const char *log) {
+            return QByteArray(R"({"interruptLogout":true,"promptHour":21,"promptMinute":0,"schemaVersion":1,"logs":[)")
+                   + log + "]}";
+        };
+        QTest::newRow("complete") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","format":"markdown","folderPath":"/x"})") << true << "markdown" << "/x";
+        QTest::newRow("format missing reads as text") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":""})") << true << "text" << "";
+        QTest::newRow("format null reads as text") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","format":null})") << true << "text" << "";
+        QTest::newRow("folder null is none") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","folderPath":null})") << true << "text" << "";
+        QTest::newRow("escaped and plain slashes") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","folderPath":"\/a/b"})") << true << "text" << "/a/b";
+        QTest::newRow("extra keys ignored") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","colour":"red"})").replace("{\"interruptLogout\"", "{\"theme\":[1],\"interruptLogout\"") << true << "text" << "";
+        QTest::newRow("unknown format") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","format":"Markdown"})") << false << "" << "";
+        QTest::newRow("format not a string") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","format":1})") << false << "" << "";
+        QTest::newRow("folder not a string") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","folderPath":5})") << false << "" << "";
+        QTest::newRow("log without template") << withLog(R"({"id":"a","name":"A","isRequired":true})") << false << "" << "";
+        QTest::newRow("isRequired as string") << withLog(R"({"id":"a","name":"A","isRequired":"yes","template":""})") << false << "" << "";
+        QTest::newRow("log not an object") << withLog(R"("a")") << false << "" << "";
+        QTest::newRow("empty object") << QByteArray("{}") << false << "" << "";
+        QTest::newRow("hour as fraction") << QByteArray(R"({"interruptLogout":true,"promptHour":21.5,"promptMinute":0,"schemaVersion":1,"logs":[]})") << false << "" << "";
+        QTest::newRow("hour as string") << QByteArray(R"({"interruptLogout":true,"promptHour":"21","promptMinute":0,"schemaVersion":1,"logs":[]})") << false << "" << "";
+        QTest::newRow("schemaVersion missing") << QByteArray(R"({"interruptLogout":true,"promptHour":21,"promptMinute":0,"logs":[]})") << false << "" << "";
+        QTest::newRow("top level array") << QByteArray("[]") << false << "" << "";
+        QTest::newRow("truncated") << QByteArray(R"({"interruptLogout":true,)") << false << "" << "";
+        QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe\x89PNG\r\n", 8) << false << "" << "";
+        QTest::newRow("invalid UTF-8") << withLog("{\"id\":\"a\",\"name\":\"\xc3\x28\",\"isRequired\":true,\"template\":\"\"}") << false << "" << "";
+        QTest::newRow("deeply nested") << QByteArray("[").repeated(100000) << false << "" << "";
+    }
+
+    void decoding()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, readable);
+        QFETCH(QString, format);
+        QFETCH(QString, folder);
+
+        writeConfig(json);
+        const AppConfig config = loadConfig();
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), json);
+        if (!readable) {
+            QCOMPARE(config, defaultConfig());
+            QCOMPARE(logContents().count("config.json unreadable, using defaults\n"), 1);
+            return;
+        }
+        QVERIFY(logContents().isEmpty());
+        QCOMPARE(config.logs.size(), 1);
+        QCOMPARE(formatName(config.logs.first().format), format);
+        QCOMPARE(config.logs.first().folderPath.value_or(QString()), folder);
+    }
+
+    void undecodableFileIsLoggedOnEveryLoadUntilSaved()
+    {
+        writeConfig("{}");
+        loadConfig();
+        loadConfig();
+        QCOMPARE(logContents().count("config.json unreadable, using defaults"), 2);
+        saveConfig(defaultConfig());
+        QCOMPARE(loadConfig(), defaultConfig());
+        QCOMPARE(logContents().count("config.json unreadable, using defaults"), 2);
+    }
+
+    void nullFolderDisappearsOnNextSave()
+    {
+        writeConfig(R"({"interruptLogout":true,"promptHour":21,"promptMinute":0,"schemaVersion":1,"logs":[{"id":"a","name":"A","isRequired":true,"template":"","folderPath":null,"extra":1}]})");
+        saveConfig(loadConfig());
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(!bytes.contains("folderPath"));
+        QVERIFY(!bytes.contains("extra"));
+        QVERIFY(bytes.contains(R"("format" : "text")"));
+    }
+
+    void hugeFileFallsBackWithoutHanging()
+    {
+        QByteArray json = "{\"logs\":[],\"padding\":\"";
+        json += QByteArray(40 * 1024 * 1024, 'x');
+        writeConfig(json); // unterminated string: undecodable
+        QCOMPARE(loadConfig(), defaultConfig());
+    }
+
+    void faultsInPlaceOfFilesFallBackToDefaults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("config.json is a directory") << u"configDirectory"_s;
+        QTest::newRow("data directory is a regular file") << u"dataDirectoryFile"_s;
+    }
+
+    void faultsInPlaceOfFilesFallBackToDefaults()
+    {
+        QFETCH(QString, fault);
+        if (fault == u"configDirectory")
+            QVERIFY(QDir().mkpath(configPath()));
+        else
+            QVERIFY(QFile(environment.dataHome() + u"/Vellin"_s).open(QIODevice::WriteOnly));
+
+        QCOMPARE(loadConfig(), defaultConfig());
+        saveConfig(defaultConfig());
+        QCOMPARE(fault == u"configDirectory", QFileInfo(configPath()).isDir());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfig)
+#include "tst_config.moc"

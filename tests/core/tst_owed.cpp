@@ -1,0 +1,268 @@
+#include "AppState.h"
+#include "DataDirectory.h"
+#include "EventLog.h"
+#include "LogicalDay.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QDateTime at(const char *local)
+{
+    return QDateTime::fromString(QString::fromLatin1(local), u"yyyy-MM-dd HH:mm"_s);
+}
+
+LogConfig requiredLog(const QString &id)
+{
+    return LogConfig{id, id, u"/logs/"_s + id, true, QString(), LogFormat::markdown};
+}
+
+QString describe(const QList<OwedEntry> &owed)
+{
+    QStringList parts;
+    for (const OwedEntry &entry : owed)
+        parts.append(entry.logID + u'@' + entry.day);
+    return parts.join(u',');
+}
+
+} // namespace
+
+class TestOwed : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestEnvironment environment;
+
+    QString statePath() const { return environment.dataHome() + u"/Vellin/state.json"_s; }
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("TZ", "Europe/Berlin"); }
+
+    void cleanup()
+    {
+        QDir(environment.dataHome()).removeRecursively();
+        QDir().mkpath(environment.dataHome());
+        qputenv("TZ", "Europe/Berlin");
+    }
+
+    void minutesSinceBoundary_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("04:00") << 4 << 0 << 0;
+        QTest::newRow("21:00") << 21 << 0 << 1020;
+        QTest::newRow("00:30") << 0 << 30 << 1230;
+        QTest::newRow("03:59") << 3 << 59 << 1439;
+        QTest::newRow("00:00") << 0 << 0 << 1200;
+    }
+
+    void minutesSinceBoundary()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(int, expected);
+        QCOMPARE(minutesSinceDayBoundary(hour, minute), expected);
+    }
+
+    // The day turns at 04:00 on the wall clock, also when the clocks change or
+    // when local midnight does not exist.
+    void logicalDay_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("02:30 belongs to the evening before") << QByteArray("Europe/Berlin") << "2024-03-05 02:30" << "2024-03-04";
+        QTest::newRow("03:59") << QByteArray("Europe/Berlin") << "2024-03-05 03:59" << "2024-03-04";
+        QTest::newRow("04:00") << QByteArray("Europe/Berlin") << "2024-03-05 04:00" << "2024-03-05";
+        QTest::newRow("spring forward, 04:30") << QByteArray("Europe/Berlin") << "2024-03-31 04:30" << "2024-03-31";
+        QTest::newRow("spring forward, 03:30") << QByteArray("Europe/Berlin") << "2024-03-31 03:30" << "2024-03-30";
+        QTest::newRow("fall back, 04:00") << QByteArray("Europe/Berlin") << "2024-10-27 04:00" << "2024-10-27";
+        QTest::newRow("fall back, 03:59") << QByteArray("Europe/Berlin") << "2024-10-27 03:59" << "2024-10-26";
+        QTest::newRow("no midnight, 01:30") << QByteArray("America/Sao_Paulo") << "2018-11-04 01:30" << "2018-11-03";
+        QTest::newRow("no midnight, 04:00") << QByteArray("America/Sao_Paulo") << "2018-11-04 04:00" << "2018-11-04";
+        QTest::newRow("day after no midnight, 03:00") << QByteArray("America/Sao_Paulo") << "2018-11-05 03:00" << "2018-11-04";
+    }
+
+    void logicalDay()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, moment);
+        QFETCH(QString, day);
+        qputenv("TZ", zone);
+        const QDateTime now = QDateTime::fromString(moment, u"yyyy-MM-dd HH:mm"_s);
+        QVERIFY(now.isValid());
+        QCOMPARE(dayKey(logicalDayStart(now)), day);
+        QCOMPARE(dayKey(logicalDayStart(now.toUTC())), day);
+    }
+
+    void workedTimeline_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QString>("owed");
+        QTest::addColumn<QString>("owedIncludingToday");
+        QTest::newRow("4 Mar 10:00") << "2024-03-04 10:00" << "" << "work@2024-03-04";
+        QTest::newRow("4 Mar 20:59") << "2024-03-04 20:59" << "" << "work@2024-03-04";
+        QTest::newRow("4 Mar 21:00") << "2024-03-04 21:00" << "work@2024-03-04" << "work@2024-03-04";
+        QTest::newRow("5 Mar 01:30") << "2024-03-05 01:30" << "work@2024-03-04" << "work@2024-03-04";
+        QTest::newRow("5 Mar 04:00") << "2024-03-05 04:00" << "work@2024-03-04" << "work@2024-03-04,work@2024-03-05";
+        QTest::newRow("5 Mar 21:00") << "2024-03-05 21:00" << "work@2024-03-04,work@2024-03-05" << "work@2024-03-04,work@2024-03-05";
+        QTest::newRow("6 Mar 03:59") << "2024-03-06 03:59" << "work@2024-03-04,work@2024-03-05" << "work@2024-03-04,work@2024-03-05";
+        QTest::newRow("6 Mar 04:00") << "2024-03-06 04:00" << "work@2024-03-05" << "work@2024-03-05,work@2024-03-06";
+    }
+
+    void workedTimeline()
+    {
+        QFETCH(QString, moment);
+        QFETCH(QString, owed);
+        QFETCH(QString, owedIncludingToday);
+        AppConfig config = defaultConfig();
+        config.logs = {requiredLog(u"work"_s)};
+        const AppState state = freshState(at("2024-03-04 10:00"));
+        QCOMPARE(state.installedOn, u"2024-03-04"_s);
+        const QDateTime now = QDateTime::fromString(moment, u"yyyy-MM-dd HH:mm"_s);
+        QCOMPARE(describe(owedEntries(config, state, now, false)), owed);
+        QCOMPARE(describe(owedEntries(config, state, now, true)), owedIncludingToday);
+    }
+
+    void ordersYesterdayFirstThenConfigurationOrder()
+    {
+        AppConfig config = defaultConfig();
+        config.logs = {requiredLog(u"A"_s), requiredLog(u"B"_s)};
+        const AppState state{2, u"2024-01-01"_s, {}};
+        QCOMPARE(describe(owedEntries(config, state, at("2024-03-05 22:00"), false)),
+                 u"A@2024-03-04,B@2024-03-04,A@2024-03-05,B@2024-03-05"_s);
+    }
+
+    void logsThatNeverOwe_data()
+    {
+        QTest::addColumn<LogConfig>("log");
+        LogConfig optional = requiredLog(u"x"_s);
+        optional.isRequired = false;
+        LogConfig noFolder = requiredLog(u"x"_s);
+        noFolder.folderPath.reset();
+        LogConfig emptyFolder = requiredLog(u"x"_s);
+        emptyFolder.folderPath = QString();
+        QTest::newRow("not required") << optional;
+        QTest::newRow("no folder") << noFolder;
+        QTest::newRow("empty folder") << emptyFolder;
+    }
+
+    void logsThatNeverOwe()
+    {
+        QFETCH(LogConfig, log);
+        AppConfig config = defaultConfig();
+        config.logs = {log};
+        const AppState state{2, u"2024-01-01"_s, {}};
+        QVERIFY(owedEntries(config, state, at("2024-03-05 23:00"), true).isEmpty());
+    }
+
+    void completionsAndPromptTimes()
+    {
+        AppConfig config = defaultConfig();
+        config.logs = {requiredLog(u"work"_s)};
+        AppState state{2, u"2024-01-01"_s, {}};
+        markCompleted(state, u"work"_s, u"2024-03-04"_s);
+        markCompleted(state, u"work"_s, u"2024-03-04"_s);
+        QCOMPARE(state.completed.value(u"work"_s), QStringList{u"2024-03-04"_s});
+        QVERIFY(owedEntries(config, state, at("2024-03-05 10:00"), false).isEmpty());
+        QCOMPARE(describe(owedEntries(config, state, at("2024-03-05 21:00"), false)), u"work@2024-03-05"_s);
+
+        config.promptHour = 4;
+        QCOMPARE(describe(owedEntries(config, state, at("2024-03-05 04:00"), false)), u"work@2024-03-05"_s);
+
+        config.promptHour = 1;
+        QVERIFY(owedEntries(config, state, at("2024-03-05 23:59"), false).isEmpty());
+        QCOMPARE(describe(owedEntries(config, state, at("2024-03-06 01:00"), false)), u"work@2024-03-05"_s);
+    }
+
+    void yesterdayAcrossDaylightSavingIsOneCalendarDay()
+    {
+        AppConfig config = defaultConfig();
+        config.logs = {requiredLog(u"work"_s)};
+        const AppState state{2, u"2024-01-01"_s, {}};
+        QCOMPARE(describe(owedEntries(config, state, at("2024-03-31 05:00"), false)), u"work@2024-03-30"_s);
+        QCOMPARE(describe(owedEntries(config, state, at("2024-10-28 04:00"), false)), u"work@2024-10-27"_s);
+    }
+
+    void stateFileLifecycle()
+    {
+        const QDateTime now = at("2024-03-04 10:00");
+        const AppState fresh = loadState(now);
+        QCOMPARE(fresh, freshState(now));
+        QFile file(statePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("{\n  \"completed\" : {},\n  \"installedOn\" : \"2024-03-04\",\n  \"schemaVersion\" : 2\n}"));
+        file.close();
+
+        AppState state = fresh;
+        markCompleted(state, u"work"_s, u"2024-03-04"_s);
+        markCompleted(state, u"work"_s, u"2024-03-05"_s);
+        markCompleted(state, u"Ü/2"_s, u"2024-03-05"_s);
+        saveState(state);
+        QCOMPARE(loadState(at("2030-01-01 10:00")), state);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray(R"({
+  "completed" : {
+    "work" : [
+      "2024-03-04",
+      "2024-03-05"
+    ],
+    "Ü\/2" : [
+      "2024-03-05"
+    ]
+  },
+  "installedOn" : "2024-03-04",
+  "schemaVersion" : 2
+})"));
+    }
+
+    void undecodableStateIsLoggedAndLeftInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("not JSON") << QByteArray("state");
+        QTest::newRow("installedOn missing") << QByteArray(R"({"completed":{},"schemaVersion":2})");
+        QTest::newRow("day not a string") << QByteArray(R"({"completed":{"work":[20240304]},"installedOn":"2024-03-04","schemaVersion":2})");
+        QTest::newRow("days not a list") << QByteArray(R"({"completed":{"work":"2024-03-04"},"installedOn":"2024-03-04","schemaVersion":2})");
+    }
+
+    void undecodableStateIsLoggedAndLeftInPlace()
+    {
+        QFETCH(QByteArray, json);
+        dataDirectory();
+        QFile file(statePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json);
+        file.close();
+
+        const QDateTime now = at("2024-03-09 10:00");
+        QCOMPARE(loadState(now), freshState(now));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), json);
+        QFile log(EventLog::path());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().endsWith(" state.json unreadable, using empty state\n"));
+    }
+
+    void currentOwedReadsTheFilesAfresh()
+    {
+        QVERIFY(currentOwed(true).isEmpty()); // the default log has no folder
+        AppConfig config = defaultConfig();
+        config.logs.first().folderPath = environment.home();
+        saveConfig(config);
+        AppState state = loadState(QDateTime::currentDateTime());
+        state.installedOn = u"2000-01-01"_s;
+        saveState(state);
+        QCOMPARE(currentOwed(true).size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOwed)
+#include "tst_owed.moc"
