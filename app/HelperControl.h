@@ -4,11 +4,17 @@
 #include <optional>
 
 // The application's only access to the background agent's login item (an XDG
-// autostart entry); every call looks at the entry afresh.
+// autostart entry); every call looks at the entry afresh. Needs a QCoreApplication.
 class HelperControl
 {
 public:
-    enum class State { on, needsApproval, off, missing };
+    enum class State
+    {
+        on,
+        needsApproval,
+        off,
+        missing
+    };
 
     static State currentState();
     // Each returns a readable description on failure, nothing on success.
