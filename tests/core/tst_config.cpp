@@ -205,6 +205,7 @@ private Q_SLOTS:
         QCOMPARE(loadConfig(), defaultConfig());
         saveConfig(defaultConfig());
         QCOMPARE(fault == u"configDirectory", QFileInfo(configPath()).isDir());
+        QVERIFY(logContents().isEmpty());
     }
 };
 
