@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPalette>
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QLayout;
+class QWidget;
+
+// The colours, text styles and symbols the settings window names by role, derived from
+// the palette so they follow a light or dark scheme.
+class SettingsStyle
+{
+public:
+    enum class Tone { primary, secondary, red, orange };
+    enum class Symbol { gear, document, info, warning };
+
+    static bool isDark(const QPalette &palette);
+    static QColor color(Tone tone, const QPalette &palette);
+    static QColor sidebarColor(const QPalette &palette);
+
+    static QFont captionFont(QFont font);
+    static QFont title2Font(QFont font);
+    static QFont title3Font(QFont font);
+
+    // A label in a role's colour; the role is remembered so restyle() can follow a
+    // palette change.
+    static QLabel *label(const QString &text, Tone tone, QWidget *parent = nullptr);
+    // A wrapping caption-size note in the secondary colour.
+    static QLabel *note(const QString &text, QWidget *parent = nullptr);
+    static QLabel *caption(const QString &text, Tone tone, QWidget *parent = nullptr);
+    static void setTone(QLabel *label, Tone tone);
+    // A group box whose content is padded 6 points on every side.
+    static QGroupBox *groupBox(const QString &title, QLayout *content);
+    static void restyle(QWidget *root);
+
+    static QIcon symbol(Symbol symbol, const QColor &color);
+    static QIcon warningSymbol(const QPalette &palette);
+};

@@ -1,0 +1,202 @@
+#include "SettingsView.h"
+
+#include "AboutPane.h"
+#include "GeneralPane.h"
+#include "SettingsModel.h"
+#include "SettingsStyle.h"
+#include "SettingsViewState.h"
+#include "SidebarButton.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The window manager draws the title bar, so the content starts close to the top
+// instead of leaving room for a title bar drawn over it.
+constexpr int contentTop = 20;
+constexpr int titleGlyphInset = 5;
+
+SettingsStyle::Symbol paneSymbol(SettingsPane pane)
+{
+    switch (pane) {
+    case SettingsPane::general:
+        return SettingsStyle::Symbol::gear;
+    case SettingsPane::logs:
+        return SettingsStyle::Symbol::document;
+    case SettingsPane::about:
+        return SettingsStyle::Symbol::info;
+    }
+    return SettingsStyle::Symbol::gear;
+}
+
+void fillBackground(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+SettingsView::SettingsView(SettingsModel *model, const QString &version, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      model(model), state(new SettingsViewState(model, this))
+{
+    setWindowTitle(u"Vellin Settings"_s);
+    setFixedSize(windowWidth, windowHeight);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildSidebar(version));
+    row->addWidget(buildContent(version), 1);
+    paintBackgrounds();
+
+    connect(model, &SettingsModel::paneChanged, this, &SettingsView::showPane);
+    connect(state, &SettingsViewState::confirmRemoveChanged, this, &SettingsView::showRemovalConfirmation);
+    showPane();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+QString SettingsView::applicationVersion()
+{
+    return QStringLiteral(VELLIN_VERSION);
+}
+
+void SettingsView::setFolderChooser(LogsPane::FolderChooser chooser)
+{
+    logsPane->setFolderChooser(std::move(chooser));
+}
+
+void SettingsView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    state->selectInitialLog();
+}
+
+void SettingsView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Follows a switch between light and dark while the window exists.
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+        paintBackgrounds();
+        SettingsStyle::restyle(this);
+    }
+}
+
+QWidget *SettingsView::buildSidebar(const QString &version)
+{
+    sidebar = new QWidget;
+    sidebar->setFixedWidth(sidebarWidth);
+    auto *column = new QVBoxLayout(sidebar);
+    column->setContentsMargins(12, contentTop + titleGlyphInset, 12, 12);
+    column->setSpacing(4);
+    for (const SettingsPane pane : allSettingsPanes()) {
+        auto *button = new SidebarButton(settingsPaneTitle(pane), paneSymbol(pane));
+        connect(button, &SidebarButton::clicked, this, [this, pane] { model->setPane(pane); });
+        sidebarButtons.insert(pane, button);
+        column->addWidget(button);
+    }
+    column->addStretch();
+
+    auto *name = new QLabel(u"Vellin"_s);
+    QFont nameFont = SettingsStyle::captionFont(name->font());
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(10, 0, 10, 0);
+    footer->setSpacing(6);
+    footer->addWidget(name);
+    footer->addWidget(SettingsStyle::caption(version, SettingsStyle::Tone::secondary));
+    footer->addStretch();
+    column->addLayout(footer);
+    return sidebar;
+}
+
+QWidget *SettingsView::buildContent(const QString &version)
+{
+    paneTitle = new QLabel;
+    paneTitle->setFont(SettingsStyle::title2Font(paneTitle->font()));
+    paneTitle->setContentsMargins(10, 0, 0, 0);
+
+    logsPane = new LogsPane(model, state);
+    paneBodies.insert(SettingsPane::general, new GeneralPane(model, state));
+    paneBodies.insert(SettingsPane::logs, logsPane);
+    paneBodies.insert(SettingsPane::about, new AboutPane(model, version));
+
+    content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, contentTop, 24, 24);
+    column->setSpacing(16);
+    column->addWidget(paneTitle);
+    for (QWidget *body : std::as_const(paneBodies)) {
+        column->addWidget(body);
+    }
+    column->addStretch();
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+void SettingsView::showPane()
+{
+    const SettingsPane shown = model->pane();
+    paneTitle->setText(settingsPaneTitle(shown));
+    for (auto it = paneBodies.cbegin(); it != paneBodies.cend(); ++it) {
+        it.value()->setVisible(it.key() == shown);
+    }
+    for (auto it = sidebarButtons.cbegin(); it != sidebarButtons.cend(); ++it) {
+        it.value()->setChecked(it.key() == shown);
+    }
+}
+
+void SettingsView::showRemovalConfirmation()
+{
+    if (!state->confirmRemove() || removalConfirmation) {
+        return;
+    }
+    // Attached to the whole window, whichever pane is showing.
+    auto *box = new QMessageBox(QMessageBox::Warning, u"Remove this log?"_s, u"Remove this log?"_s,
+                                QMessageBox::NoButton, this);
+    box->setInformativeText(u"Files already saved stay on disk."_s);
+    QPushButton *remove = box->addButton(u"Remove"_s, QMessageBox::DestructiveRole);
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(remove);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, state, [this, box, remove] {
+        if (box->clickedButton() == remove) {
+            state->removeSelectedLog();
+        }
+        state->setConfirmRemove(false);
+    });
+    removalConfirmation = box;
+    box->open();
+}
+
+void SettingsView::paintBackgrounds()
+{
+    const QPalette palette = QGuiApplication::palette();
+    fillBackground(sidebar, SettingsStyle::sidebarColor(palette));
+    fillBackground(content, palette.color(QPalette::Window));
+}

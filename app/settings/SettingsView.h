@@ -1,0 +1,54 @@
+#pragma once
+
+#include "LogsPane.h"
+#include "SettingsPane.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QMessageBox;
+class SettingsModel;
+class SettingsViewState;
+class SidebarButton;
+
+// The settings window: a sidebar of panes and a scrolling content column. Created
+// once and reused; closing only hides it, so its selection and messages survive.
+class SettingsView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int windowWidth = 820;
+    static constexpr int windowHeight = 660;
+    static constexpr int sidebarWidth = 190;
+
+    explicit SettingsView(SettingsModel *model, const QString &version = applicationVersion(),
+                          QWidget *parent = nullptr);
+
+    static QString applicationVersion();
+    SettingsViewState *viewState() const { return state; }
+    void setFolderChooser(LogsPane::FolderChooser chooser);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QWidget *buildSidebar(const QString &version);
+    QWidget *buildContent(const QString &version);
+    void showPane();
+    void showRemovalConfirmation();
+    void paintBackgrounds();
+
+    QPointer<SettingsModel> model;
+    SettingsViewState *state = nullptr;
+    QWidget *sidebar = nullptr;
+    QWidget *content = nullptr;
+    QMap<SettingsPane, SidebarButton *> sidebarButtons;
+    QMap<SettingsPane, QWidget *> paneBodies;
+    QLabel *paneTitle = nullptr;
+    LogsPane *logsPane = nullptr;
+    QPointer<QMessageBox> removalConfirmation;
+};
