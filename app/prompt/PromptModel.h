@@ -1,0 +1,94 @@
+#pragma once
+
+#include "PromptTab.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// How long a status message stays up before it fades, and how long the fade
+// lasts before the text is cleared.
+struct StatusDelays
+{
+    std::chrono::milliseconds hide{5000};
+    std::chrono::milliseconds clear{700};
+
+    bool operator==(const StatusDelays &) const = default;
+};
+
+// The prompt's observable state, shared by the controller that fills it and
+// the view that draws it. It never touches files and decides nothing about
+// what is owed.
+class PromptModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PromptModel(StatusDelays statusDelays = {}, QObject *parent = nullptr);
+
+    QList<PromptTab> tabs() const { return tabList; }
+    void setTabs(const QList<PromptTab> &tabs);
+    QString selectedID() const { return selection; }
+    void setSelectedID(const QString &id);
+    QString status() const { return statusText; }
+    void setStatus(const QString &status);
+    bool canDismiss() const { return dismissible; }
+    void setCanDismiss(bool canDismiss);
+    bool statusVisible() const { return statusShown; }
+    void setStatusVisible(bool visible);
+    bool statusIsWarning() const { return statusWarns; }
+    void setStatusIsWarning(bool warning);
+
+    std::optional<PromptTab> selectedTab() const;
+    QString selectionKey() const;
+    void selectTab(const PromptTab &tab);
+    QString selectedText() const;
+    void setSelectedText(const QString &text);
+    bool canSubmit() const;
+    void showStatus(const QString &text, bool warning);
+
+    static bool isPristine(const PromptTab &tab);
+    // Patterns are Qt date formats, written in the user's locale.
+    static QString formatDayKey(const QString &day, const QString &pattern);
+    static QString dayLabel(const QString &day, const QDateTime &now);
+    static QString possessiveDayLabel(const QString &day, const QDateTime &now);
+
+    static inline const QString longDayPattern = QStringLiteral("dddd d MMMM yyyy");
+    static inline const QString shortDayPattern = QStringLiteral("ddd d MMM");
+
+    // Actions the view fires; the controller installs its own.
+    std::function<void()> onSubmit = [] {};
+    std::function<void()> onDismiss = [] {};
+    std::function<void()> onSettings = [] {};
+    std::function<void(const QString &logID)> onTextChanged = [](const QString &) {};
+
+Q_SIGNALS:
+    void tabsChanged();
+    void selectedIDChanged();
+    void statusChanged();
+    void canDismissChanged();
+    void statusVisibleChanged();
+    void statusIsWarningChanged();
+
+private:
+    qsizetype selectedIndex() const;
+    void cancelStatusTask();
+    QTimer *startStatusTask();
+
+    StatusDelays delays;
+    QList<PromptTab> tabList;
+    QString selection;
+    QString statusText;
+    bool dismissible = false;
+    bool statusShown = true;
+    bool statusWarns = false;
+    // The pending hide-and-clear job; a child of the model, so it can never
+    // outlive it.
+    QPointer<QTimer> statusTask;
+};
