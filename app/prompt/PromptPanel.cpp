@@ -1,0 +1,178 @@
+#include "PromptPanel.h"
+
+#include "PanelEdgeResizer.h"
+#include "X11PanelHints.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString frameKey = u"VellinPanel"_s;
+constexpr std::chrono::milliseconds frameSaveDelay{300};
+
+QSettings userDefaults()
+{
+    return QSettings(u"com.quorvane"_s, u"vellin"_s);
+}
+
+} // namespace
+
+PromptPanel::PromptPanel(QWidget *content)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    beep = &QApplication::beep;
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(u"Vellin"_s);
+    setMinimumSize(minPanelSize);
+    resize(initialSize);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &PromptPanel::dismissOrBeep);
+    }
+
+    // A drag writes many frames; the settings file gets the last one.
+    frameSaver.setSingleShot(true);
+    frameSaver.setInterval(frameSaveDelay);
+    connect(&frameSaver, &QTimer::timeout, this, &PromptPanel::saveFrame);
+
+    winId();
+    new PanelEdgeResizer(this);
+}
+
+void PromptPanel::restoreFrame()
+{
+    const QVariant saved = userDefaults().value(frameKey);
+    const bool restored = saved.canConvert<QRect>() && saved.toRect().isValid();
+    if (restored) {
+        const QRect frame = saved.toRect();
+        setGeometry(QRect(frame.topLeft(), frame.size().expandedTo(minPanelSize)));
+    }
+    const auto onSomeScreen = [this](const QScreen *screen) {
+        return screen->availableGeometry().intersects(geometry());
+    };
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (!restored || std::none_of(screens.begin(), screens.end(), onSomeScreen))
+        placeTopCentre();
+    savesFrame = true;
+}
+
+void PromptPanel::placeTopCentre()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.x() + (area.width() - width()) / 2, area.top() + topMargin);
+}
+
+void PromptPanel::orderFront()
+{
+    show();
+    raise();
+}
+
+void PromptPanel::orderOut()
+{
+    hide();
+}
+
+void PromptPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    X11PanelHints::setBeforeMap(windowHandle());
+    // The window is mapped once this event has been handled.
+    QMetaObject::invokeMethod(
+        this, [this] { X11PanelHints::requestAfterMap(windowHandle()); }, Qt::QueuedConnection);
+}
+
+void PromptPanel::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (frameSaver.isActive())
+        saveFrame();
+}
+
+void PromptPanel::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (savesFrame)
+        frameSaver.start();
+}
+
+void PromptPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (savesFrame)
+        frameSaver.start();
+}
+
+void PromptPanel::saveFrame()
+{
+    frameSaver.stop();
+    userDefaults().setValue(frameKey, geometry());
+}
+
+void PromptPanel::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    // The window manager's close button or shortcut is the user asking to dismiss.
+    if (event->spontaneous()) {
+        if (canDismiss())
+            onDismiss();
+        return;
+    }
+    if (canDismiss())
+        event->accept();
+}
+
+void PromptPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        QMetaObject::invokeMethod(this, &QWidget::showNormal, Qt::QueuedConnection);
+}
+
+void PromptPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (canDismiss())
+        onDismiss();
+}
+
+void PromptPanel::dismissOrBeep()
+{
+    if (canDismiss())
+        onDismiss();
+    else
+        beep();
+}
+
+void PromptPanel::mousePressEvent(QMouseEvent *event)
+{
+    // The panel has no title bar: its background is where it is held to move it.
+    if (event->button() == Qt::LeftButton && windowHandle()->startSystemMove())
+        return;
+    QWidget::mousePressEvent(event);
+}

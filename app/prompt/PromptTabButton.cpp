@@ -1,0 +1,101 @@
+#include "PromptTabButton.h"
+
+#include "PromptStyle.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+PromptTabButton::PromptTabButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setFont(PromptStyle::callout());
+    setFocusPolicy(Qt::TabFocus);
+    setCheckable(true);
+}
+
+void PromptTabButton::setContent(const PromptTab &tab, const QString &dayLabel, bool isSelected)
+{
+    shown = tab;
+    day = dayLabel;
+    selected = isSelected;
+    setChecked(isSelected);
+    setAccessibleName(tab.logName + u' ' + dayText());
+    setAccessibleDescription(tab.folderMissing ? u"Folder not found"_s
+                             : tab.owed        ? u"Entry owed"_s
+                                               : QString());
+    updateGeometry();
+    update();
+}
+
+QString PromptTabButton::dayText() const
+{
+    return u"· "_s + day;
+}
+
+int PromptTabButton::triangleSize() const
+{
+    return QFontMetrics(PromptStyle::caption2()).height();
+}
+
+int PromptTabButton::markerWidth() const
+{
+    if (shown.folderMissing)
+        return triangleSize() + spacing;
+    if (shown.owed)
+        return dotSize + spacing;
+    return 0;
+}
+
+QSize PromptTabButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    const int natural = padding + markerWidth() + metrics.horizontalAdvance(shown.logName) + spacing +
+                        metrics.horizontalAdvance(dayText()) + padding;
+    return {std::clamp(natural, minimumWidth, maximumWidth), height};
+}
+
+int PromptTabButton::nameSpace() const
+{
+    const QFontMetrics metrics(font());
+    return std::max(0,
+                    width() - 2 * padding - markerWidth() - spacing - metrics.horizontalAdvance(dayText()));
+}
+
+QString PromptTabButton::drawnName() const
+{
+    return QFontMetrics(font()).elidedText(shown.logName, Qt::ElideRight, nameSpace());
+}
+
+void PromptTabButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal middle = height / 2.0;
+    const QColor orange = PromptStyle::orange(palette());
+    int x = padding;
+    if (shown.folderMissing) {
+        const int size = triangleSize();
+        painter.drawPixmap(QPointF(x, middle - size / 2.0),
+                           PromptStyle::warningTriangle(size, orange, devicePixelRatioF()));
+    } else if (shown.owed) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(orange);
+        painter.drawEllipse(QRectF(x, middle - dotSize / 2.0, dotSize, dotSize));
+    }
+    x += markerWidth();
+
+    const QFontMetrics metrics(font());
+    const QString name = drawnName();
+    painter.setPen(selected ? PromptStyle::primary(palette()) : PromptStyle::secondary(palette()));
+    const QRect textRow(x, 0, width() - x, height);
+    painter.drawText(textRow, Qt::AlignLeft | Qt::AlignVCenter, name);
+    x += metrics.horizontalAdvance(name) + spacing;
+    painter.drawText(QRect(x, 0, width() - x, height), Qt::AlignLeft | Qt::AlignVCenter, dayText());
+
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 4.5, -2.5, -4.5), 4, 4);
+    }
+}

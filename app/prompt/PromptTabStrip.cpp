@@ -1,0 +1,97 @@
+#include "PromptTabStrip.h"
+
+#include "PromptModel.h"
+#include "PromptStyle.h"
+#include "PromptTabButton.h"
+
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+PromptTabStrip::PromptTabStrip(PromptModel *model, const QColor &editorColor, QWidget *parent)
+    : QWidget(parent), model(model), editorColor(editorColor)
+{
+    setFixedHeight(height);
+    setAccessibleName(u"Logs"_s);
+}
+
+void PromptTabStrip::refresh()
+{
+    const QList<PromptTab> tabs = model->tabs();
+    while (tabButtons.size() > tabs.size())
+        delete tabButtons.takeLast();
+    while (tabButtons.size() < tabs.size()) {
+        auto *button = new PromptTabButton(this);
+        connect(button, &PromptTabButton::clicked, this, [this, button] { model->selectTab(button->tab()); });
+        button->setVisible(true);
+        tabButtons.append(button);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::optional<PromptTab> selected = model->selectedTab();
+    bool selectionDrawn = false;
+    for (qsizetype index = 0; index < tabs.size(); ++index) {
+        const PromptTab &tab = tabs.at(index);
+        // Only the first tab with the selected id counts as selected.
+        const bool isSelected = selected && !selectionDrawn && tab.logID == selected->logID;
+        selectionDrawn = selectionDrawn || isSelected;
+        tabButtons.at(index)->setContent(tab, PromptModel::dayLabel(tab.day, now), isSelected);
+    }
+    if (PromptTabButton *button = selectedButton())
+        button->raise();
+    layoutButtons();
+    update();
+}
+
+PromptTabButton *PromptTabStrip::selectedButton() const
+{
+    for (PromptTabButton *button : tabButtons) {
+        if (button->isSelected())
+            return button;
+    }
+    return nullptr;
+}
+
+void PromptTabStrip::layoutButtons()
+{
+    QList<int> widths;
+    int total = 0;
+    for (const PromptTabButton *button : tabButtons) {
+        widths.append(button->sizeHint().width());
+        total += widths.last();
+    }
+    // When the tabs do not fit, each gives up room in proportion to what it
+    // has above the minimum width.
+    const int excess = total - (width() - 2 * sidePadding);
+    int shrinkable = 0;
+    for (const int tabWidth : widths)
+        shrinkable += tabWidth - PromptTabButton::minimumWidth;
+    if (excess > 0 && shrinkable > 0) {
+        for (int &tabWidth : widths) {
+            const int room = tabWidth - PromptTabButton::minimumWidth;
+            tabWidth -= std::min(room, excess * room / shrinkable + 1);
+        }
+    }
+    int x = sidePadding;
+    const int y = height - PromptTabButton::height + 1;
+    for (qsizetype index = 0; index < tabButtons.size(); ++index) {
+        tabButtons.at(index)->setGeometry(x, y, widths.at(index), PromptTabButton::height);
+        x += widths.at(index);
+    }
+}
+
+void PromptTabStrip::resizeEvent(QResizeEvent *)
+{
+    layoutButtons();
+}
+
+void PromptTabStrip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), PromptStyle::tabStrip(editorColor, PromptStyle::isDark(palette())));
+    if (const PromptTabButton *button = selectedButton()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(editorColor);
+        painter.drawPath(selectedShape.path(QRectF(button->geometry())));
+    }
+}

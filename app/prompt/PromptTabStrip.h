@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ChromeTabShape.h"
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+class PromptModel;
+class PromptTabButton;
+
+// The band of tabs above the editor; the selected tab takes the page's colour
+// so that it reads as joined to the page below.
+class PromptTabStrip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int height = 40;
+
+    PromptTabStrip(PromptModel *model, const QColor &editorColor, QWidget *parent = nullptr);
+
+    QList<PromptTabButton *> buttons() const { return tabButtons; }
+    // Rebuilds the tabs from the model; the day labels use the moment of the call.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    static constexpr int sidePadding = 14;
+
+    void layoutButtons();
+    PromptTabButton *selectedButton() const;
+
+    PromptModel *model;
+    QColor editorColor;
+    ChromeTabShape selectedShape{8, 8};
+    QList<PromptTabButton *> tabButtons;
+};
