@@ -1,0 +1,145 @@
+#include "AgentDelegate.h"
+
+#include "EventLog.h"
+#include "Markers.h"
+#include "SessionServices.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isTrashFolderName(const QString &name)
+{
+    return name == u".Trash"_s || name == u".Trashes"_s || name.startsWith(u".Trash-"_s);
+}
+
+QString homeTrashPath()
+{
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Trash"_s;
+    // Our own path comes symlink-free from the kernel, so compare against the trash's real path.
+    const QString canonical = QFileInfo(trash).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(trash) : canonical;
+}
+
+// Trash folders of the freedesktop trash and of removable media, wherever they lie.
+bool isInTrash(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QStringList components = absolute.split(u'/', Qt::SkipEmptyParts);
+    return std::any_of(components.cbegin(), components.cend(), isTrashFolderName) ||
+           absolute.startsWith(homeTrashPath() + u'/');
+}
+
+} // namespace
+
+AgentDelegate::AgentDelegate(SessionServices &services, const QString &applicationPath, QObject *parent)
+    : QObject(parent), services(services), applicationPath(applicationPath), lastKey(u"<none>"_s)
+{
+}
+
+void AgentDelegate::start()
+{
+    EventLog::append(u"agent started, pid "_s + QString::number(QCoreApplication::applicationPid()));
+    // Second-granular wake-ups are plenty for a 15 s check and let the system batch them.
+    timer.setTimerType(Qt::VeryCoarseTimer);
+    timer.setInterval(tickInterval);
+    connect(&timer, &QTimer::timeout, this, [self = QPointer(this)] {
+        if (self)
+            self->tick(u"timer"_s);
+    });
+    timer.start();
+    observeSessionEvents();
+    tick(u"start"_s);
+}
+
+void AgentDelegate::observeSessionEvents()
+{
+    const QPointer self(this);
+    connect(&services, &SessionServices::wokeFromSleep, this, [self] {
+        EventLog::append(u"didWake"_s);
+        if (self)
+            self->tick(u"wake"_s);
+    });
+    connect(&services, &SessionServices::applicationTerminated, this, [self] {
+        QTimer::singleShot(terminationDelay, [self] {
+            EventLog::append(u"main app terminated"_s);
+            if (self)
+                self->tick(u"terminated"_s);
+        });
+    });
+    connect(&services, &SessionServices::screenUnlocked, this, [self] {
+        EventLog::append(u"screenIsUnlocked"_s);
+        if (self)
+            self->tick(u"unlock"_s);
+    });
+    services.watchSessionEvents();
+}
+
+void AgentDelegate::tick(const QString &reason)
+{
+    if (killSwitchOn())
+        idle(u"<killed>"_s, u"kill switch present, idling"_s);
+    else if (isUpdating(QDateTime::currentDateTime()))
+        idle(u"<updating>"_s, u"update in progress, idling"_s);
+    else if (appIsGone())
+        idle(u"<gone>"_s, u"app missing or in Trash, idling"_s);
+    else
+        tickOwed(reason);
+}
+
+void AgentDelegate::tickOwed(const QString &reason)
+{
+    const QList<OwedEntry> owed = currentOwed(false);
+    const QString key = owedKey(owed);
+    const bool running = services.runningApplicationCount() > 0;
+    const bool changed = key != lastKey;
+    if (changed) {
+        EventLog::append(u"["_s + reason + u"] owed=["_s + key + u"] appRunning="_s +
+                         (running ? u"true"_s : u"false"_s));
+    }
+    if (!owed.isEmpty()) {
+        if (!running) {
+            EventLog::append(u"main app not running, launching"_s);
+            launchApp();
+        } else if (changed) {
+            EventLog::append(u"posting showPrompt"_s);
+            services.postShowPrompt();
+        }
+    }
+    lastKey = key;
+}
+
+void AgentDelegate::idle(const QString &token, const QString &message)
+{
+    if (lastKey == token)
+        return;
+    EventLog::append(message);
+    lastKey = token;
+}
+
+bool AgentDelegate::appIsGone() const
+{
+    return isInTrash(applicationPath) || !QFileInfo::exists(applicationPath);
+}
+
+void AgentDelegate::launchApp()
+{
+    if (const auto failure = services.launchApplication(applicationPath))
+        EventLog::append(u"launch failed: "_s + *failure);
+}
+
+QString AgentDelegate::owedKey(const QList<OwedEntry> &owed)
+{
+    QStringList parts;
+    for (const OwedEntry &entry : owed)
+        parts.append(entry.logID + u'@' + entry.day);
+    return parts.join(u',');
+}
