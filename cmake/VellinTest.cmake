@@ -1,13 +1,19 @@
-# vellin_add_test(<name> LABEL <unit|gui|session> SOURCES <files...> LIBS <targets...>)
+# vellin_add_test(<name> LABEL <unit|gui|session> SOURCES <files...> LIBS <targets...>
+#                 [IN_SESSION [SESSION_OPTIONS <run-session options...>]])
 # Builds one QtTest program and registers it with CTest under its label.
+# IN_SESSION runs it through tests/harness/run-session (e.g. SESSION_OPTIONS --x --system-bus).
 # gui tests run on the offscreen platform; session tests start their own
 # buses, X server and window manager through tests/harness.
 function(vellin_add_test name)
-    cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "IN_SESSION" "LABEL;TIMEOUT" "SOURCES;LIBS;SESSION_OPTIONS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test vellin-test-common ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_IN_SESSION)
+        add_test(NAME ${name} COMMAND ${VELLIN_RUN_SESSION} ${ARG_SESSION_OPTIONS} -- $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// One agent in a build-tree layout of its own (<prefix>/libexec/vellin-agent beside
+// <prefix>/bin/vellin), on a faked clock that the test can move, with its EventLog read back
+// as plain messages.
+class AgentSession
+{
+public:
+    // What stands at <prefix>/bin/vellin.
+    enum class Application
+    {
+        fixture,
+        exitsAtOnce,
+        notExecutable,
+        folder,
+        missing
+    };
+
+    // The prefix lies in a fresh temporary folder, below the given relative path.
+    explicit AgentSession(const QString &prefixBelow = QString(), const QString &base = QString());
+    ~AgentSession();
+
+    QString prefix() const;
+    void installApplication(Application application);
+    void setClock(const QDateTime &moment);
+
+    qint64 startAgent();
+    // Starts the application the way a user would, with the agent's environment.
+    void startApplication();
+    // Runs a second agent of the same layout to its end.
+    QProcess::ExitStatus runSecondAgent(int *exitCode);
+    QProcessEnvironment environment() const;
+    QString recordPath() const;
+
+    static QStringList messages();
+    // The lines of the EventLog, each without its timestamp.
+    static QStringList lines();
+
+private:
+    QTemporaryDir root;
+    QString prefixPath;
+    QString clockPath;
+    std::unique_ptr<QProcess> agent;
+};
