@@ -117,8 +117,8 @@ QWidget *GeneralPane::buildSchedule()
     auto *content = new QVBoxLayout;
     content->setSpacing(8);
     content->addLayout(timeRow);
-    content->addWidget(
-        SettingsStyle::note(u"Today's entry is asked for from this time. A missed day is asked for right away."_s));
+    content->addWidget(SettingsStyle::note(
+        u"Today's entry is asked for from this time. A missed day is asked for right away."_s));
     return SettingsStyle::groupBox(u"Schedule"_s, content);
 }
 
@@ -132,7 +132,8 @@ QWidget *GeneralPane::buildEnforcement()
     auto *content = new QVBoxLayout;
     content->setSpacing(10);
     content->addWidget(pauseAll);
-    content->addWidget(SettingsStyle::note(u"Includes scheduled prompts, relaunching and shutdown blocking."_s));
+    content->addWidget(
+        SettingsStyle::note(u"Includes scheduled prompts, relaunching and shutdown blocking."_s));
     content->addWidget(divider());
     content->addWidget(pauseShutdownBlocking);
     content->addWidget(
@@ -177,7 +178,8 @@ QWidget *GeneralPane::buildUninstall()
     content->setSpacing(12);
     content->addWidget(prepare, 0, Qt::AlignVCenter);
     content->addWidget(
-        SettingsStyle::note(u"Run this first, then remove Vellin with your package manager. Your log files are never touched."_s),
+        SettingsStyle::note(
+            u"Run this first, then remove Vellin with your package manager. Your log files are never touched."_s),
         1);
     return SettingsStyle::groupBox(u"Uninstall"_s, content);
 }

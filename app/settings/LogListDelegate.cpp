@@ -10,7 +10,8 @@ constexpr int margin = 6;
 
 } // namespace
 
-void LogListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void LogListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const
 {
     QStyleOptionViewItem textOption = option;
     initStyleOption(&textOption, index);
@@ -27,10 +28,11 @@ void LogListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     background.icon = QIcon();
     background.features &= ~QStyleOptionViewItem::HasDecoration;
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
-    style->drawItemText(painter, textOption.rect, Qt::AlignVCenter | Qt::AlignLeft, textOption.palette,
-                        textOption.state & QStyle::State_Enabled,
-                        textOption.fontMetrics.elidedText(textOption.text, Qt::ElideRight, textOption.rect.width()),
-                        textOption.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+    style->drawItemText(
+        painter, textOption.rect, Qt::AlignVCenter | Qt::AlignLeft, textOption.palette,
+        textOption.state & QStyle::State_Enabled,
+        textOption.fontMetrics.elidedText(textOption.text, Qt::ElideRight, textOption.rect.width()),
+        textOption.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
     if (!symbol.isNull()) {
         const QRect symbolRect(option.rect.right() - margin - symbolSize,
                                option.rect.center().y() - symbolSize / 2, symbolSize, symbolSize);
@@ -38,9 +40,8 @@ void LogListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     }
 }
 
-QSize LogListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+// Rows with and without the symbol are equally tall.
+QSize LogListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(std::max(size.height(), symbolSize) + 8);
-    return size;
+    return {option.rect.width(), std::max(option.fontMetrics.height(), symbolSize) + 2 * margin};
 }

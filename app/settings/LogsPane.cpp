@@ -134,8 +134,8 @@ QWidget *LogsPane::buildList()
     buttons->addWidget(addButton);
     buttons->addWidget(removeButton);
     buttons->addStretch();
-    buttons->addWidget(SettingsStyle::caption(u"Up to %1"_s.arg(SettingsModel::maxLogs),
-                                              SettingsStyle::Tone::secondary));
+    buttons->addWidget(
+        SettingsStyle::caption(u"Up to %1"_s.arg(SettingsModel::maxLogs), SettingsStyle::Tone::secondary));
 
     auto *column = new QWidget;
     column->setFixedWidth(listColumnWidth);
@@ -174,7 +174,8 @@ QWidget *LogsPane::buildEditor()
     missingRow->setSpacing(6);
     missingRow->addWidget(missingSymbol);
     missingRow->addWidget(
-        SettingsStyle::caption(u"This folder was not found. Choose it again."_s, SettingsStyle::Tone::orange), 1);
+        SettingsStyle::caption(u"This folder was not found. Choose it again."_s, SettingsStyle::Tone::orange),
+        1);
 
     requiredBox = new QCheckBox(u"Required (enforced every day)"_s);
     connect(requiredBox, &QCheckBox::clicked, this, [this](bool required) {
@@ -225,8 +226,8 @@ QWidget *LogsPane::buildEditor()
         u"Applies to new entries. Switching in the middle of a day starts a second file for that day."_s));
     column->addWidget(SettingsStyle::caption(u"Template for new entries"_s, SettingsStyle::Tone::secondary));
     column->addWidget(templateEditor);
-    column->addWidget(
-        SettingsStyle::note(u"Applies the next time the panel opens. Drafts already started aren't changed."_s));
+    column->addWidget(SettingsStyle::note(
+        u"Applies the next time the panel opens. Drafts already started aren't changed."_s));
 
     placeholder = new QWidget;
     auto *placeholderLayout = new QVBoxLayout(placeholder);

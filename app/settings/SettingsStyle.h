@@ -16,8 +16,20 @@ class QWidget;
 class SettingsStyle
 {
 public:
-    enum class Tone { primary, secondary, red, orange };
-    enum class Symbol { gear, document, info, warning };
+    enum class Tone
+    {
+        primary,
+        secondary,
+        red,
+        orange
+    };
+    enum class Symbol
+    {
+        gear,
+        document,
+        info,
+        warning
+    };
 
     static bool isDark(const QPalette &palette);
     static QColor color(Tone tone, const QPalette &palette);

@@ -50,8 +50,8 @@ void fillBackground(QWidget *widget, const QColor &color)
 } // namespace
 
 SettingsView::SettingsView(SettingsModel *model, const QString &version, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       model(model), state(new SettingsViewState(model, this))
 {
     setWindowTitle(u"Vellin Settings"_s);
@@ -151,6 +151,8 @@ QWidget *SettingsView::buildContent(const QString &version)
 
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tabbing through the controls scrolls the focused one into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);

@@ -7,7 +7,9 @@
 
 using namespace Qt::StringLiterals;
 
-SettingsViewState::SettingsViewState(SettingsModel *model, QObject *parent) : QObject(parent), model(model) {}
+SettingsViewState::SettingsViewState(SettingsModel *model, QObject *parent) : QObject(parent), model(model)
+{
+}
 
 std::optional<LogConfig> SettingsViewState::selectedLog() const
 {

@@ -50,7 +50,8 @@ void SidebarButton::paintEvent(QPaintEvent *)
     const QRect symbolRect(horizontalPadding + (symbolFrame - symbolSize) / 2, (height() - symbolSize) / 2,
                            symbolSize, symbolSize);
     SettingsStyle::symbol(paneSymbol, symbolColor).paint(&painter, symbolRect);
-    const QRect textRect = rect().adjusted(horizontalPadding + symbolFrame + spacing, 0, -horizontalPadding, 0);
+    const QRect textRect =
+        rect().adjusted(horizontalPadding + symbolFrame + spacing, 0, -horizontalPadding, 0);
     painter.setPen(primary);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
     if (hasFocus()) {

@@ -125,7 +125,9 @@ void SettingsModelTest::constructionLeavesAnUndecodableFileForReloadToReplace()
     SettingsModel model;
     QCOMPARE(model.config(), defaultConfig());
     QCOMPARE(readWholeFile(configPath()).value(), QByteArray("{ not json"));
-    QVERIFY(readWholeFile(EventLog::path()).value_or(QByteArray()).contains("config.json unreadable, using defaults"));
+    QVERIFY(readWholeFile(EventLog::path())
+                .value_or(QByteArray())
+                .contains("config.json unreadable, using defaults"));
 
     model.reload();
     QCOMPARE(savedConfig(), defaultConfig());
@@ -205,8 +207,10 @@ void SettingsModelTest::removeSelectedLog_data()
     QTest::newRow("last log stays") << 1 << id(u"a"_s) << QStringList{u"a"_s} << false << id(u"a"_s);
     QTest::newRow("no selection") << 3 << none << QStringList{u"a"_s, u"b"_s, u"c"_s} << false << none;
     QTest::newRow("first of two") << 2 << id(u"a"_s) << QStringList{u"b"_s} << true << id(u"b"_s);
-    QTest::newRow("middle keeps order") << 3 << id(u"b"_s) << QStringList{u"a"_s, u"c"_s} << true << id(u"a"_s);
-    QTest::newRow("vanished selection") << 2 << id(u"x"_s) << QStringList{u"a"_s, u"b"_s} << true << id(u"a"_s);
+    QTest::newRow("middle keeps order")
+        << 3 << id(u"b"_s) << QStringList{u"a"_s, u"c"_s} << true << id(u"a"_s);
+    QTest::newRow("vanished selection")
+        << 2 << id(u"x"_s) << QStringList{u"a"_s, u"b"_s} << true << id(u"a"_s);
 }
 
 void SettingsModelTest::removeSelectedLog()
@@ -250,8 +254,8 @@ void SettingsModelTest::namesAreCutToSixteenCharacters_data()
     QTest::newRow("exactly 16") << u"abcdefghijklmnop"_s << u"abcdefghijklmnop"_s;
     QTest::newRow("17 characters") << u"abcdefghijklmnopq"_s << u"abcdefghijklmnop"_s;
     QTest::newRow("20 pasted") << u"abcdefghijklmnopqrst"_s << u"abcdefghijklmnop"_s;
-    QTest::newRow("family emoji counts once") << u"abcdefghijklmno"_s + family + u"x"_s
-                                              << u"abcdefghijklmno"_s + family;
+    QTest::newRow("family emoji counts once")
+        << u"abcdefghijklmno"_s + family + u"x"_s << u"abcdefghijklmno"_s + family;
     QTest::newRow("16 families") << family.repeated(17) << family.repeated(16);
     QTest::newRow("flags") << flag.repeated(20) << flag.repeated(16);
     QTest::newRow("combining marks") << accented.repeated(17) << accented.repeated(16);

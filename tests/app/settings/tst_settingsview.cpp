@@ -1,0 +1,661 @@
+#include "DataDirectory.h"
+#include "Markers.h"
+#include "SettingsModel.h"
+#include "SettingsView.h"
+#include "SettingsViewState.h"
+#include "TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStyleFactory>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(HelperControl::State)
+
+namespace {
+
+AppConfig savedConfig()
+{
+    return decodeConfig(readWholeFile(dataFilePath(u"config.json"_s)).value_or(QByteArray()))
+        .value_or(AppConfig{});
+}
+
+LogConfig makeLog(const QString &id, const std::optional<QString> &folder = std::nullopt)
+{
+    LogConfig log;
+    log.id = id;
+    log.name = id;
+    log.folderPath = folder;
+    log.isRequired = false;
+    return log;
+}
+
+template <typename T> T *byName(QWidget *root, const QString &name)
+{
+    for (T *widget : root->findChildren<T *>()) {
+        if (widget->accessibleName() == name) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+QAbstractButton *button(QWidget *root, const QString &text)
+{
+    for (QAbstractButton *candidate : root->findChildren<QAbstractButton *>()) {
+        if (candidate->text() == text) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+QLabel *label(QWidget *root, const QString &text)
+{
+    for (QLabel *candidate : root->findChildren<QLabel *>()) {
+        if (candidate->text() == text) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+// Shown as the user sees it: the widget and every ancestor up to the window are visible.
+bool showing(QWidget *widget)
+{
+    return widget && widget->isVisibleTo(widget->window()) && widget->window()->isVisible();
+}
+
+// Through the keyboard, as every control must be reachable that way.
+void toggle(QAbstractButton *checkBox)
+{
+    checkBox->setFocus();
+    QTest::keyClick(checkBox, Qt::Key_Space);
+}
+
+QStringList listedNames(QListWidget *list)
+{
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row) {
+        names.append(list->item(row)->text());
+    }
+    return names;
+}
+
+QPalette darkPalette()
+{
+    const QColor window(0x2b, 0x2b, 0x2e);
+    const QColor text(0xe8, 0xe8, 0xea);
+    // Derives the bevel shades (light, mid, dark) from the button and window colours.
+    QPalette palette(QColor(0x3a, 0x3a, 0x3e), window);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(0x1f, 0x1f, 0x22));
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Highlight, QColor(0x35, 0x74, 0xd4));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x78, 0xae, 0xff));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x94));
+    palette.setColor(QPalette::ToolTipBase, window);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x84));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x84));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x84));
+    return palette;
+}
+
+} // namespace
+
+class SettingsViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void windowIsFixedAndReused();
+    void sidebarSwitchesPanes();
+    void pickersListEveryValueAndWriteBack();
+    void pauseDimsShutdownBlockingOnly();
+    void helperStatusByState_data();
+    void helperStatusByState();
+    void pausedHidesHelperStatus();
+    void helperMessageShowsInRed();
+    void listShowsNamesAndMarkers();
+    void addAndRemoveFollowTheLimits();
+    void removalConfirmation_data();
+    void removalConfirmation();
+    void nameFieldIsCutWhileTyping();
+    void choosingAFolderEnablesRequired();
+    void duplicateFolderShowsTheMessageLine();
+    void missingFolderLineFollowsTheFolder();
+    void formatAndTemplateWriteBack();
+    void vanishedSelectionShowsThePlaceholder();
+    void aboutShowsVersionAndRunsActions();
+    void emptyVersionShowsNothingAfterVersion();
+    void everyFocusableControlHasAName();
+    void screenshots();
+
+private:
+    void makeView(const AppConfig &config);
+    void openLogs();
+
+    std::unique_ptr<TestEnvironment> environment;
+    std::unique_ptr<SettingsModel> model;
+    std::unique_ptr<SettingsView> view;
+};
+
+void SettingsViewTest::init()
+{
+    environment = std::make_unique<TestEnvironment>();
+}
+
+void SettingsViewTest::cleanup()
+{
+    view.reset();
+    model.reset();
+    environment.reset();
+}
+
+void SettingsViewTest::makeView(const AppConfig &config)
+{
+    saveConfig(config);
+    model = std::make_unique<SettingsModel>();
+    model->setHelper(HelperControl::State::on);
+    view = std::make_unique<SettingsView>(model.get(), u"1.2.3"_s);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+}
+
+void SettingsViewTest::openLogs()
+{
+    QTest::mouseClick(button(view.get(), u"Logs"_s), Qt::LeftButton);
+    QCOMPARE(model->pane(), SettingsPane::logs);
+}
+
+void SettingsViewTest::windowIsFixedAndReused()
+{
+    AppConfig config = defaultConfig();
+    config.logs.append(makeLog(u"second"_s));
+    makeView(config);
+    QCOMPARE(view->size(), QSize(820, 660));
+    QCOMPARE(view->minimumSize(), view->maximumSize());
+    QCOMPARE(view->windowTitle(), u"Vellin Settings"_s);
+    QVERIFY(!(view->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(view->viewState()->selectedID(), u"work"_s);
+
+    openLogs();
+    view->viewState()->setSelectedID(u"second"_s);
+    view->close();
+    QVERIFY(!view->isVisible());
+    view->show();
+    QCOMPARE(model->pane(), SettingsPane::logs);
+    QCOMPARE(view->viewState()->selectedID(), u"second"_s);
+    QCOMPARE(byName<QLineEdit>(view.get(), u"Name"_s)->text(), u"second"_s);
+}
+
+void SettingsViewTest::sidebarSwitchesPanes()
+{
+    makeView(defaultConfig());
+    QVERIFY(showing(label(view.get(), u"Schedule"_s)) || showing(view->findChild<QGroupBox *>()));
+    QVERIFY(showing(label(view.get(), u"General"_s)));
+    QTest::mouseClick(button(view.get(), u"About"_s), Qt::LeftButton);
+    QCOMPARE(model->pane(), SettingsPane::about);
+    QVERIFY(showing(label(view.get(), u"About"_s)));
+    QVERIFY(showing(button(view.get(), u"Check for Updates…"_s)));
+    QVERIFY(!showing(button(view.get(), u"Prepare to Uninstall…"_s)));
+    QVERIFY(button(view.get(), u"About"_s)->isChecked());
+    QVERIFY(!button(view.get(), u"General"_s)->isChecked());
+
+    // The model drives the window, not the other way round.
+    model->setPane(SettingsPane::general);
+    QVERIFY(showing(button(view.get(), u"Prepare to Uninstall…"_s)));
+    QVERIFY(showing(label(view.get(), u"General"_s)));
+}
+
+void SettingsViewTest::pickersListEveryValueAndWriteBack()
+{
+    makeView(defaultConfig());
+    auto *hour = byName<QComboBox>(view.get(), u"Hour"_s);
+    auto *minute = byName<QComboBox>(view.get(), u"Minute"_s);
+    QCOMPARE(hour->count(), 24);
+    QCOMPARE(minute->count(), 60);
+    QCOMPARE(hour->itemText(0), u"00"_s);
+    QCOMPARE(hour->itemText(23), u"23"_s);
+    QCOMPARE(minute->itemText(59), u"59"_s);
+    QCOMPARE(hour->currentText(), u"21"_s);
+    QCOMPARE(minute->currentText(), u"00"_s);
+
+    hour->setFocus();
+    QTest::keyClick(hour, Qt::Key_Up);
+    QCOMPARE(savedConfig().promptHour, 20);
+    minute->setFocus();
+    QTest::keyClick(minute, Qt::Key_End);
+    QCOMPARE(savedConfig().promptMinute, 59);
+
+    AppConfig outOfRange = model->config();
+    outOfRange.promptHour = 30;
+    model->setConfig(outOfRange);
+    QCOMPARE(hour->currentText(), QString());
+    QCOMPARE(savedConfig().promptHour, 30);
+}
+
+void SettingsViewTest::pauseDimsShutdownBlockingOnly()
+{
+    AppConfig config = defaultConfig();
+    config.interruptLogout = false;
+    makeView(config);
+    auto *pauseAll = qobject_cast<QCheckBox *>(button(view.get(), u"Pause all enforcement"_s));
+    auto *blockingOnly = qobject_cast<QCheckBox *>(button(view.get(), u"Pause shutdown blocking only"_s));
+    QVERIFY(!pauseAll->isChecked());
+    QVERIFY(blockingOnly->isChecked());
+    QVERIFY(blockingOnly->isEnabled());
+
+    toggle(pauseAll);
+    QVERIFY(killSwitchOn());
+    QVERIFY(pauseAll->isChecked());
+    QVERIFY(!blockingOnly->isEnabled());
+    QVERIFY(blockingOnly->isChecked());
+
+    toggle(pauseAll);
+    QVERIFY(!killSwitchOn());
+    toggle(blockingOnly);
+    QVERIFY(!blockingOnly->isChecked());
+    QCOMPARE(savedConfig().interruptLogout, true);
+}
+
+void SettingsViewTest::helperStatusByState_data()
+{
+    QTest::addColumn<HelperControl::State>("state");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("buttonText");
+
+    QTest::newRow("on") << HelperControl::State::on << QString() << QString();
+    QTest::newRow("needs approval") << HelperControl::State::needsApproval
+                                    << u"Your desktop has switched off background reminders."_s
+                                    << u"Open Startup Settings…"_s;
+    QTest::newRow("off") << HelperControl::State::off
+                         << u"Background reminders are off. Prompts and relaunching won't work."_s
+                         << u"Turn On"_s;
+    QTest::newRow("missing") << HelperControl::State::missing
+                             << u"Background component missing. Please reinstall Vellin."_s << QString();
+}
+
+void SettingsViewTest::helperStatusByState()
+{
+    QFETCH(HelperControl::State, state);
+    QFETCH(QString, text);
+    QFETCH(QString, buttonText);
+    makeView(defaultConfig());
+    const QStringList allTexts{u"Your desktop has switched off background reminders."_s,
+                               u"Background reminders are off. Prompts and relaunching won't work."_s,
+                               u"Background component missing. Please reinstall Vellin."_s};
+    const QStringList allButtons{u"Open Startup Settings…"_s, u"Turn On"_s};
+
+    model->setHelper(state);
+    for (const QString &candidate : allTexts) {
+        QCOMPARE(showing(label(view.get(), candidate)), candidate == text);
+    }
+    for (const QString &candidate : allButtons) {
+        QCOMPARE(showing(button(view.get(), candidate)), candidate == buttonText);
+    }
+}
+
+void SettingsViewTest::pausedHidesHelperStatus()
+{
+    makeView(defaultConfig());
+    model->setHelper(HelperControl::State::off);
+    QVERIFY(showing(button(view.get(), u"Turn On"_s)));
+    model->setPaused(true);
+    QVERIFY(!showing(button(view.get(), u"Turn On"_s)));
+    QVERIFY(
+        !showing(label(view.get(), u"Background reminders are off. Prompts and relaunching won't work."_s)));
+}
+
+void SettingsViewTest::helperMessageShowsInRed()
+{
+    makeView(defaultConfig());
+    model->setHelper(HelperControl::State::off);
+    const QString failure = u"Couldn't turn the helper on (broken)."_s;
+    view->viewState()->setHelperMessage(failure);
+    QLabel *line = label(view.get(), failure);
+    QVERIFY(showing(line));
+    QVERIFY(line->palette().color(QPalette::WindowText).red() > 150);
+
+    view->viewState()->setHelperMessage(QString());
+    QVERIFY(!showing(line));
+}
+
+void SettingsViewTest::listShowsNamesAndMarkers()
+{
+    const QString folder = environment->makeFolder(u"journal"_s);
+    AppConfig config;
+    config.logs = {makeLog(u"fine"_s, folder), makeLog(u"gone"_s, environment->home() + u"/gone"_s),
+                   makeLog(u"none"_s)};
+    config.logs[2].name.clear();
+    makeView(config);
+    openLogs();
+    auto *list = byName<QListWidget>(view.get(), u"Logs"_s);
+    QCOMPARE(listedNames(list), (QStringList{u"fine"_s, u"gone"_s, u"Untitled"_s}));
+    QCOMPARE(list->item(0)->toolTip(), QString());
+    QCOMPARE(list->item(1)->toolTip(), u"This log's folder was not found. Choose it again."_s);
+    QCOMPARE(list->item(2)->toolTip(), u"Choose a folder for this log"_s);
+    QVERIFY(list->item(0)->icon().isNull());
+    QVERIFY(!list->item(1)->icon().isNull());
+
+    list->setCurrentRow(2);
+    QCOMPARE(view->viewState()->selectedID(), u"none"_s);
+    QCOMPARE(byName<QLineEdit>(view.get(), u"Name"_s)->text(), QString());
+    QCOMPARE(byName<QLineEdit>(view.get(), u"Name"_s)->placeholderText(), u"Name (up to 16 characters)"_s);
+}
+
+void SettingsViewTest::addAndRemoveFollowTheLimits()
+{
+    AppConfig config;
+    for (const QString &id : {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}) {
+        config.logs.append(makeLog(id));
+    }
+    makeView(config);
+    openLogs();
+    QAbstractButton *add = byName<QAbstractButton>(view.get(), u"Add Log"_s);
+    QAbstractButton *remove = byName<QAbstractButton>(view.get(), u"Remove Log"_s);
+    QVERIFY(showing(label(view.get(), u"Up to 6"_s)));
+    QVERIFY(add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(savedConfig().logs.size(), 6);
+    QCOMPARE(byName<QLineEdit>(view.get(), u"Name"_s)->text(), u"New log"_s);
+    QVERIFY(!add->isEnabled());
+    QVERIFY(remove->isEnabled());
+
+    view->viewState()->setSelectedID(std::nullopt);
+    QVERIFY(!remove->isEnabled());
+    AppConfig one;
+    one.logs = {makeLog(u"only"_s)};
+    model->setConfig(one);
+    view->viewState()->setSelectedID(u"only"_s);
+    QVERIFY(!remove->isEnabled());
+    QVERIFY(add->isEnabled());
+}
+
+void SettingsViewTest::removalConfirmation_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::newRow("remove") << u"Remove"_s << QStringList{u"a"_s, u"c"_s};
+    QTest::newRow("cancel") << u"Cancel"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
+}
+
+void SettingsViewTest::removalConfirmation()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, remaining);
+    AppConfig config;
+    config.logs = {makeLog(u"a"_s), makeLog(u"b"_s), makeLog(u"c"_s)};
+    makeView(config);
+    openLogs();
+    byName<QListWidget>(view.get(), u"Logs"_s)->setCurrentRow(1);
+    QTest::mouseClick(byName<QAbstractButton>(view.get(), u"Remove Log"_s), Qt::LeftButton);
+    QVERIFY(view->viewState()->confirmRemove());
+
+    // Attached to the window whichever pane shows.
+    model->setPane(SettingsPane::about);
+    QMessageBox *box = view->findChild<QMessageBox *>();
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->text(), u"Remove this log?"_s);
+    QCOMPARE(box->informativeText(), u"Files already saved stay on disk."_s);
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    QAbstractButton *choice = button(box, answer);
+    QVERIFY(choice);
+    choice->click();
+
+    QTRY_VERIFY(!view->viewState()->confirmRemove());
+    QStringList saved;
+    for (const LogConfig &log : savedConfig().logs) {
+        saved.append(log.id);
+    }
+    QCOMPARE(saved, remaining);
+    QCOMPARE(view->viewState()->selectedID(), answer == u"Remove" ? u"a"_s : u"b"_s);
+}
+
+void SettingsViewTest::nameFieldIsCutWhileTyping()
+{
+    makeView(defaultConfig());
+    openLogs();
+    auto *name = byName<QLineEdit>(view.get(), u"Name"_s);
+    name->selectAll();
+    QTest::keyClicks(name, u"abcdefghijklmnop"_s);
+    QCOMPARE(savedConfig().logs.first().name, u"abcdefghijklmnop"_s);
+    QTest::keyClick(name, Qt::Key_Q);
+    QCOMPARE(name->text(), u"abcdefghijklmnop"_s);
+    QCOMPARE(savedConfig().logs.first().name, u"abcdefghijklmnop"_s);
+    QCOMPARE(byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->text(), u"abcdefghijklmnop"_s);
+}
+
+void SettingsViewTest::choosingAFolderEnablesRequired()
+{
+    makeView(defaultConfig());
+    openLogs();
+    auto *required = qobject_cast<QCheckBox *>(button(view.get(), u"Required (enforced every day)"_s));
+    QLabel *note = label(view.get(), u"Choose a folder first. Only logs with a folder can be required."_s);
+    QVERIFY(required->isChecked());
+    QVERIFY(!required->isEnabled());
+    QVERIFY(showing(note));
+    QVERIFY(showing(label(view.get(), u"No folder chosen"_s)));
+
+    const QString folder = environment->makeFolder(u"journal"_s);
+    QWidget *chooserParent = nullptr;
+    view->setFolderChooser([&](QWidget *parent) {
+        chooserParent = parent;
+        return std::optional<QString>(folder + u"/"_s);
+    });
+    QTest::mouseClick(button(view.get(), u"Choose…"_s), Qt::LeftButton);
+    QCOMPARE(chooserParent, view.get());
+    QCOMPARE(savedConfig().logs.first().folderPath, folder);
+    QVERIFY(required->isEnabled());
+    QVERIFY(!showing(note));
+    QVERIFY(byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->icon().isNull());
+    QCOMPARE(byName<QLabel>(view.get(), u"Folder"_s)->text(), folder);
+
+    toggle(required);
+    QCOMPARE(savedConfig().logs.first().isRequired, false);
+}
+
+void SettingsViewTest::duplicateFolderShowsTheMessageLine()
+{
+    const QString folder = environment->makeFolder(u"journal"_s);
+    AppConfig config;
+    config.logs = {makeLog(u"a"_s), makeLog(u"b"_s, folder)};
+    makeView(config);
+    openLogs();
+    const QString refusal = u"Another log already uses that folder. Each log needs its own folder."_s;
+    std::optional<QString> next = folder;
+    view->setFolderChooser([&](QWidget *) { return next; });
+    QTest::mouseClick(button(view.get(), u"Choose…"_s), Qt::LeftButton);
+    QVERIFY(showing(label(view.get(), refusal)));
+    QCOMPARE(savedConfig(), config);
+
+    // Another pane and back: the line stays; a cancelled chooser keeps it too.
+    model->setPane(SettingsPane::general);
+    openLogs();
+    next = std::nullopt;
+    QTest::mouseClick(button(view.get(), u"Choose…"_s), Qt::LeftButton);
+    QVERIFY(showing(label(view.get(), refusal)));
+
+    QTest::mouseClick(byName<QAbstractButton>(view.get(), u"Add Log"_s), Qt::LeftButton);
+    QVERIFY(!showing(label(view.get(), refusal)));
+}
+
+void SettingsViewTest::missingFolderLineFollowsTheFolder()
+{
+    const QString folder = environment->makeFolder(u"journal"_s);
+    AppConfig config;
+    config.logs = {makeLog(u"a"_s, folder)};
+    makeView(config);
+    openLogs();
+    const QString line = u"This folder was not found. Choose it again."_s;
+    QVERIFY(!showing(label(view.get(), line)));
+    QVERIFY(QDir(folder).removeRecursively());
+    QTRY_VERIFY_WITH_TIMEOUT(showing(label(view.get(), line)), 15000);
+    QVERIFY(!byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->icon().isNull());
+
+    const QString other = environment->makeFolder(u"other"_s);
+    view->setFolderChooser([&](QWidget *) { return std::optional<QString>(other); });
+    QTest::mouseClick(button(view.get(), u"Choose…"_s), Qt::LeftButton);
+    QVERIFY(!showing(label(view.get(), line)));
+    QVERIFY(byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->icon().isNull());
+}
+
+void SettingsViewTest::formatAndTemplateWriteBack()
+{
+    makeView(defaultConfig());
+    openLogs();
+    QTest::mouseClick(button(view.get(), u"Plain text (.txt)"_s), Qt::LeftButton);
+    QVERIFY(readWholeFile(dataFilePath(u"config.json"_s)).value().contains("\"format\" : \"text\""));
+    QVERIFY(button(view.get(), u"Plain text (.txt)"_s)->isChecked());
+    QVERIFY(!button(view.get(), u"Markdown (.md)"_s)->isChecked());
+    QTest::mouseClick(button(view.get(), u"Markdown (.md)"_s), Qt::LeftButton);
+    QVERIFY(readWholeFile(dataFilePath(u"config.json"_s)).value().contains("\"format\" : \"markdown\""));
+
+    auto *templateEditor = byName<QPlainTextEdit>(view.get(), u"Template for new entries"_s);
+    templateEditor->setFocus();
+    QTest::keyClicks(templateEditor, u"## Done"_s);
+    QTest::keyClick(templateEditor, Qt::Key_Return);
+    QTest::keyClicks(templateEditor, u"- "_s);
+    QCOMPARE(savedConfig().logs.first().templateText, u"## Done\n- "_s);
+    QCOMPARE(templateEditor->textCursor().position(), templateEditor->toPlainText().size());
+}
+
+void SettingsViewTest::vanishedSelectionShowsThePlaceholder()
+{
+    AppConfig config;
+    config.logs = {makeLog(u"a"_s), makeLog(u"b"_s)};
+    makeView(config);
+    openLogs();
+    view->viewState()->setSelectedID(u"b"_s);
+    QVERIFY(!showing(label(view.get(), u"Select a log"_s)));
+    config.logs.removeLast();
+    saveConfig(config);
+    model->reload();
+    QVERIFY(showing(label(view.get(), u"Select a log"_s)));
+    QVERIFY(!showing(byName<QLineEdit>(view.get(), u"Name"_s)));
+}
+
+void SettingsViewTest::aboutShowsVersionAndRunsActions()
+{
+    makeView(defaultConfig());
+    int checks = 0;
+    int uninstalls = 0;
+    model->setOnCheckUpdates([&] { ++checks; });
+    model->setOnUninstall([&] { ++uninstalls; });
+    QTest::mouseClick(button(view.get(), u"Prepare to Uninstall…"_s), Qt::LeftButton);
+    QCOMPARE(uninstalls, 1);
+
+    QTest::mouseClick(button(view.get(), u"About"_s), Qt::LeftButton);
+    QVERIFY(showing(label(view.get(), u"Version 1.2.3"_s)));
+    QVERIFY(showing(label(view.get(), u"1.2.3"_s)));
+    QTest::mouseClick(button(view.get(), u"Check for Updates…"_s), Qt::LeftButton);
+    QCOMPARE(checks, 1);
+    for (const QString &link : {u"Homepage"_s, u"Privacy Policy"_s, u"Terms of Service"_s}) {
+        QLabel *linkLabel = byName<QLabel>(view.get(), link);
+        QVERIFY2(linkLabel && linkLabel->text().contains(u"href=\"https://"_s), qPrintable(link));
+        QVERIFY(linkLabel->openExternalLinks());
+    }
+    QLabel *support = byName<QLabel>(view.get(), u"Support address"_s);
+    QVERIFY(support->text().contains(u'@'));
+    QVERIFY(support->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+void SettingsViewTest::emptyVersionShowsNothingAfterVersion()
+{
+    saveConfig(defaultConfig());
+    model = std::make_unique<SettingsModel>();
+    view = std::make_unique<SettingsView>(model.get(), QString());
+    model->setPane(SettingsPane::about);
+    view->show();
+    QVERIFY(showing(label(view.get(), u"Version "_s)));
+    QVERIFY(showing(label(view.get(), u"Vellin"_s)));
+}
+
+void SettingsViewTest::everyFocusableControlHasAName()
+{
+    makeView(defaultConfig());
+    model->setHelper(HelperControl::State::off);
+    for (const SettingsPane pane : allSettingsPanes()) {
+        model->setPane(pane);
+        for (QWidget *widget : view->findChildren<QWidget *>()) {
+            if (!showing(widget) || !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy()) {
+                continue;
+            }
+            const auto *asButton = qobject_cast<QAbstractButton *>(widget);
+            const bool named =
+                !widget->accessibleName().isEmpty() || (asButton && !asButton->text().isEmpty());
+            QVERIFY2(named, widget->metaObject()->className());
+        }
+    }
+}
+
+void SettingsViewTest::screenshots()
+{
+    const QString folder = qEnvironmentVariable("VELLIN_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        QSKIP("Set VELLIN_SCREENSHOT_DIR to write screenshots of the three panes");
+    }
+    QDir().mkpath(folder);
+    const QPalette light = QApplication::style()->standardPalette();
+    for (const auto &[scheme, palette] :
+         {std::pair{u"light"_s, light}, std::pair{u"dark"_s, darkPalette()}}) {
+        QApplication::setPalette(palette);
+        const QString journal = environment->makeFolder(u"Documents/Journal"_s);
+        AppConfig config = defaultConfig();
+        config.logs.first().folderPath = journal;
+        config.logs.first().templateText = u"## What I did\n\n## What's next\n"_s;
+        config.logs.append(makeLog(u"Reading"_s));
+        config.logs.append(makeLog(u"Gone"_s, environment->home() + u"/gone"_s));
+        makeView(config);
+        model->setHelper(HelperControl::State::off);
+        view->viewState()->setHelperMessage(
+            u"Couldn't turn the helper on (Couldn't create the autostart folder). If this keeps happening, log out and back in, then try again."_s);
+        view->viewState()->setMessage(
+            u"Another log already uses that folder. Each log needs its own folder."_s);
+        for (const SettingsPane pane : allSettingsPanes()) {
+            model->setPane(pane);
+            QTest::qWait(200);
+            QVERIFY(view->grab().save(
+                folder + u"/settings-%1-%2.png"_s.arg(settingsPaneTitle(pane).toLower(), scheme)));
+        }
+        view->viewState()->setSelectedID(u"Gone"_s);
+        model->setPane(SettingsPane::logs);
+        QTest::qWait(200);
+        QVERIFY(view->grab().save(folder + u"/settings-logs-missing-%1.png"_s.arg(scheme)));
+        view.reset();
+        model.reset();
+    }
+    QApplication::setPalette(light);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    SettingsViewTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settingsview.moc"
