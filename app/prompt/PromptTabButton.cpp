@@ -52,7 +52,7 @@ QSize PromptTabButton::sizeHint() const
     const QFontMetrics metrics(font());
     const int natural = padding + markerWidth() + metrics.horizontalAdvance(shown.logName) + spacing +
                         metrics.horizontalAdvance(dayText()) + padding;
-    return {std::clamp(natural, minimumWidth, maximumWidth), height};
+    return {std::clamp(natural, minimumTabWidth, maximumTabWidth), tabHeight};
 }
 
 int PromptTabButton::nameSpace() const
@@ -71,7 +71,7 @@ void PromptTabButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal middle = height / 2.0;
+    const qreal middle = tabHeight / 2.0;
     const QColor orange = PromptStyle::orange(palette());
     int x = padding;
     if (shown.folderMissing) {
@@ -88,10 +88,10 @@ void PromptTabButton::paintEvent(QPaintEvent *)
     const QFontMetrics metrics(font());
     const QString name = drawnName();
     painter.setPen(selected ? PromptStyle::primary(palette()) : PromptStyle::secondary(palette()));
-    const QRect textRow(x, 0, width() - x, height);
+    const QRect textRow(x, 0, width() - x, tabHeight);
     painter.drawText(textRow, Qt::AlignLeft | Qt::AlignVCenter, name);
     x += metrics.horizontalAdvance(name) + spacing;
-    painter.drawText(QRect(x, 0, width() - x, height), Qt::AlignLeft | Qt::AlignVCenter, dayText());
+    painter.drawText(QRect(x, 0, width() - x, tabHeight), Qt::AlignLeft | Qt::AlignVCenter, dayText());
 
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1));

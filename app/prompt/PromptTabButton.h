@@ -11,9 +11,9 @@ class PromptTabButton : public QAbstractButton
     Q_OBJECT
 
 public:
-    static constexpr int height = 32;
-    static constexpr int minimumWidth = 70;
-    static constexpr int maximumWidth = 190;
+    static constexpr int tabHeight = 32;
+    static constexpr int minimumTabWidth = 70;
+    static constexpr int maximumTabWidth = 190;
 
     explicit PromptTabButton(QWidget *parent = nullptr);
 

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 PromptTabStrip::PromptTabStrip(PromptModel *model, const QColor &editorColor, QWidget *parent)
     : QWidget(parent), model(model), editorColor(editorColor)
 {
-    setFixedHeight(height);
+    setFixedHeight(stripHeight);
     setAccessibleName(u"Logs"_s);
 }
 
@@ -64,17 +64,17 @@ void PromptTabStrip::layoutButtons()
     const int excess = total - (width() - 2 * sidePadding);
     int shrinkable = 0;
     for (const int tabWidth : widths)
-        shrinkable += tabWidth - PromptTabButton::minimumWidth;
+        shrinkable += tabWidth - PromptTabButton::minimumTabWidth;
     if (excess > 0 && shrinkable > 0) {
         for (int &tabWidth : widths) {
-            const int room = tabWidth - PromptTabButton::minimumWidth;
+            const int room = tabWidth - PromptTabButton::minimumTabWidth;
             tabWidth -= std::min(room, excess * room / shrinkable + 1);
         }
     }
     int x = sidePadding;
-    const int y = height - PromptTabButton::height + 1;
+    const int y = stripHeight - PromptTabButton::tabHeight + 1;
     for (qsizetype index = 0; index < tabButtons.size(); ++index) {
-        tabButtons.at(index)->setGeometry(x, y, widths.at(index), PromptTabButton::height);
+        tabButtons.at(index)->setGeometry(x, y, widths.at(index), PromptTabButton::tabHeight);
         x += widths.at(index);
     }
 }

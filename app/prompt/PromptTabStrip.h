@@ -16,7 +16,7 @@ class PromptTabStrip : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int height = 40;
+    static constexpr int stripHeight = 40;
 
     PromptTabStrip(PromptModel *model, const QColor &editorColor, QWidget *parent = nullptr);
 
