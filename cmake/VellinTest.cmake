@@ -1,16 +1,17 @@
 # vellin_add_test(<name> LABEL <unit|gui|session> SOURCES <files...> LIBS <targets...>
-#                 [IN_SESSION [SESSION_OPTIONS <run-session options...>]])
+#                 [IN_SESSION [SESSION_OPTIONS <run-session options...>] [WRAPPER <command...>]])
 # Builds one QtTest program and registers it with CTest under its label.
-# IN_SESSION runs it through tests/harness/run-session (e.g. SESSION_OPTIONS --x --system-bus).
+# IN_SESSION runs it through tests/harness/run-session (e.g. SESSION_OPTIONS --x --system-bus);
+# WRAPPER is a command inside the session that receives the program's path first.
 # gui tests run on the offscreen platform; session tests start their own
 # buses, X server and window manager through tests/harness.
 function(vellin_add_test name)
-    cmake_parse_arguments(ARG "IN_SESSION" "LABEL;TIMEOUT" "SOURCES;LIBS;SESSION_OPTIONS" ${ARGN})
+    cmake_parse_arguments(ARG "IN_SESSION" "LABEL;TIMEOUT" "SOURCES;LIBS;SESSION_OPTIONS;WRAPPER" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test vellin-test-common ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     if(ARG_IN_SESSION)
-        add_test(NAME ${name} COMMAND ${VELLIN_RUN_SESSION} ${ARG_SESSION_OPTIONS} -- $<TARGET_FILE:${name}>)
+        add_test(NAME ${name} COMMAND ${VELLIN_RUN_SESSION} ${ARG_SESSION_OPTIONS} -- ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
     else()
         add_test(NAME ${name} COMMAND ${name})
     endif()

@@ -1,0 +1,191 @@
+#include "SettingsModel.h"
+#include "SettingsView.h"
+#include "SettingsViewState.h"
+#include "TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString turnOnFailure = u"Couldn't turn the helper on ("_s;
+const QString turnOnAdvice = u"). If this keeps happening, log out and back in, then try again."_s;
+
+QString agentPath()
+{
+    return QCoreApplication::applicationDirPath() + u"/../libexec/vellin-agent"_s;
+}
+
+QString autostartFolder()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + u"/autostart"_s;
+}
+
+QString autostartEntry()
+{
+    return autostartFolder() + u"/com.quorvane.vellin.agent.desktop"_s;
+}
+
+QAbstractButton *button(QWidget *root, const QString &text)
+{
+    for (QAbstractButton *candidate : root->findChildren<QAbstractButton *>()) {
+        if (candidate->text() == text && candidate->isVisibleTo(root)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+bool showsText(QWidget *root, const QString &text)
+{
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (label->text() == text && label->isVisibleTo(root)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// Drives the helper status of the settings through the real HelperControl on a
+// temporary XDG_CONFIG_HOME. Runs from a prefix whose agent is a stub (see
+// run-with-stub-agent), so nothing real is started or opened.
+class SettingsHelperTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void turnOnRegistersTheAgent();
+    void failedTurnOnShowsTheRedLineUntilASuccess();
+    void missingAgentShowsNoButton();
+    void approvalOpensTheStartupSettings();
+
+private:
+    void makeView();
+
+    std::unique_ptr<TestEnvironment> environment;
+    std::unique_ptr<SettingsModel> model;
+    std::unique_ptr<SettingsView> view;
+};
+
+void SettingsHelperTest::initTestCase()
+{
+    QVERIFY2(QFileInfo(agentPath()).isExecutable(), "run this test through run-with-stub-agent");
+    QVERIFY(!qEnvironmentVariable("VELLIN_TEST_OPENED").isEmpty());
+}
+
+void SettingsHelperTest::init()
+{
+    environment = std::make_unique<TestEnvironment>();
+    QFile::remove(qEnvironmentVariable("VELLIN_TEST_OPENED"));
+}
+
+void SettingsHelperTest::cleanup()
+{
+    view.reset();
+    model.reset();
+    environment.reset();
+}
+
+void SettingsHelperTest::makeView()
+{
+    model = std::make_unique<SettingsModel>();
+    view = std::make_unique<SettingsView>(model.get());
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+}
+
+void SettingsHelperTest::turnOnRegistersTheAgent()
+{
+    makeView();
+    QCOMPARE(model->helper(), HelperControl::State::off);
+    QVERIFY(showsText(view.get(), u"Background reminders are off. Prompts and relaunching won't work."_s));
+
+    button(view.get(), u"Turn On"_s)->click();
+    QCOMPARE(model->helper(), HelperControl::State::on);
+    QVERIFY(QFileInfo(autostartEntry()).isFile());
+    QCOMPARE(view->viewState()->helperMessage(), QString());
+    QVERIFY(!button(view.get(), u"Turn On"_s));
+    QVERIFY(!showsText(view.get(), u"Background reminders are off. Prompts and relaunching won't work."_s));
+}
+
+void SettingsHelperTest::failedTurnOnShowsTheRedLineUntilASuccess()
+{
+    // A file where the autostart folder belongs makes registering fail, also for root.
+    QVERIFY(writeFile(autostartFolder(), "in the way"));
+    makeView();
+    button(view.get(), u"Turn On"_s)->click();
+    const QString message = view->viewState()->helperMessage();
+    QVERIFY2(message.startsWith(turnOnFailure) && message.endsWith(turnOnAdvice), qPrintable(message));
+    QVERIFY(message.size() > turnOnFailure.size() + turnOnAdvice.size());
+    QCOMPARE(model->helper(), HelperControl::State::off);
+    QVERIFY(showsText(view.get(), message));
+    QVERIFY(button(view.get(), u"Turn On"_s));
+
+    QVERIFY(QFile::remove(autostartFolder()));
+    button(view.get(), u"Turn On"_s)->click();
+    QCOMPARE(view->viewState()->helperMessage(), QString());
+    QCOMPARE(model->helper(), HelperControl::State::on);
+    QVERIFY(!showsText(view.get(), message));
+}
+
+void SettingsHelperTest::missingAgentShowsNoButton()
+{
+    const QString parked = agentPath() + u".parked"_s;
+    QVERIFY(QFile::rename(agentPath(), parked));
+    makeView();
+    const bool missing = model->helper() == HelperControl::State::missing;
+    const bool shown = showsText(view.get(), u"Background component missing. Please reinstall Vellin."_s);
+    const bool noButton =
+        !button(view.get(), u"Turn On"_s) && !button(view.get(), u"Open Startup Settings…"_s);
+    QVERIFY(QFile::rename(parked, agentPath()));
+    QVERIFY(missing);
+    QVERIFY(shown);
+    QVERIFY(noButton);
+
+    // Coming back to the application notices the reinstalled agent.
+    model->refreshStatus();
+    QCOMPARE(model->helper(), HelperControl::State::off);
+}
+
+void SettingsHelperTest::approvalOpensTheStartupSettings()
+{
+    QVERIFY(QDir().mkpath(autostartFolder()));
+    QVERIFY(writeFile(autostartEntry(), "[Desktop Entry]\nType=Application\nName=Vellin background helper\n"
+                                        "Exec=true\nX-GNOME-Autostart-enabled=false\n"));
+    makeView();
+    QCOMPARE(model->helper(), HelperControl::State::needsApproval);
+    QVERIFY(showsText(view.get(), u"Your desktop has switched off background reminders."_s));
+
+    button(view.get(), u"Open Startup Settings…"_s)->click();
+    QFile opened(qEnvironmentVariable("VELLIN_TEST_OPENED"));
+    QTRY_VERIFY_WITH_TIMEOUT(opened.exists() && opened.size() > 0, 15000);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(opened.readAll()).trimmed(), autostartFolder());
+
+    // The user switches it on again elsewhere; returning to the application shows it.
+    QVERIFY(QFile::remove(autostartEntry()));
+    model->refreshStatus();
+    QCOMPARE(model->helper(), HelperControl::State::off);
+}
+
+QTEST_MAIN(SettingsHelperTest)
+#include "tst_settingshelper.moc"
