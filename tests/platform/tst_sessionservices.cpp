@@ -1,0 +1,447 @@
+#include "FakeLogind.h"
+#include "SessionServices.h"
+#include "TestEnvironment.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <csignal>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString applicationName = u"com.quorvane.vellin"_s;
+const QString agentName = u"com.quorvane.vellin.agent"_s;
+const QString vellinPath = u"/com/quorvane/vellin"_s;
+constexpr int busyMachineTimeoutMs = 15000;
+
+// A second client of the session bus: a peer with its own identity, owning names apart from
+// the connection that the services under test use.
+class Peer
+{
+public:
+    explicit Peer(const QString &name)
+        : connectionName(name), connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name))
+    {
+    }
+    ~Peer() { leave(); }
+
+    // Closes the connection, as a process ending would.
+    void leave()
+    {
+        connection = QDBusConnection(QString());
+        QDBusConnection::disconnectFromBus(connectionName);
+    }
+
+    bool own(const QString &name) { return connection.registerService(name); }
+    void emitSignal(const QString &path, const QString &interface, const QString &member,
+                    const QVariantList &args)
+    {
+        QDBusMessage message = QDBusMessage::createSignal(path, interface, member);
+        message.setArguments(args);
+        connection.send(message);
+        // A round trip makes sure the bus has routed the signal before anything sent later.
+        connection.interface()->isServiceRegistered(connectionName);
+    }
+
+    QString connectionName;
+    QDBusConnection connection;
+};
+
+// Answers Reopen for the application's name. It lives on a thread of its own, as another
+// process would, so that a blocking call from the main thread can reach it.
+class ReopenCounter : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.quorvane.vellin")
+
+public:
+    std::atomic<int> calls = 0;
+
+public Q_SLOTS:
+    void Reopen() { ++calls; }
+};
+
+// Makes sure every signal sent so far on the session and the system bus has reached the
+// handlers of the main thread: the bus answers a call only after routing what came before.
+void settleBuses()
+{
+    QDBusConnection::sessionBus().interface()->isServiceRegistered(applicationName);
+    if (QDBusConnection::systemBus().isConnected())
+        QDBusConnection::systemBus().interface()->isServiceRegistered(applicationName);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The session services against a real private session bus (and a system bus with a fake logind).
+class TestSessionServices : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void claimsItsNameOnce_data();
+    void claimsItsNameOnce();
+    void servesReopenOnceClaimed();
+    void callsReopenOnTheRunningApplication();
+    void countsTheRunningApplication();
+    void acceptsShowPromptOnlyFromTheAgent();
+    void deliversShowPromptFromAnAgentStartedLater();
+    void reportsTheApplicationsTermination();
+    void ignoresOtherClientsGoingAway();
+    void reportsWakeFromSleep();
+    void reportsOneEventPerUnlock_data();
+    void reportsOneEventPerUnlock();
+    void ignoresScreenSaverSignalsFromNonOwners();
+    void launchesPrograms();
+    void reportsLaunchFailures_data();
+    void reportsLaunchFailures();
+    void forceEndsTheAgent();
+
+    // Registered separately, run in sessions that lack a bus.
+    void withoutSystemBus();
+    void withoutSessionBus();
+
+private:
+    std::unique_ptr<TestEnvironment> environment;
+    std::unique_ptr<SessionServices> services;
+};
+
+void TestSessionServices::init()
+{
+    environment = std::make_unique<TestEnvironment>();
+    services = SessionServices::create();
+}
+
+void TestSessionServices::cleanup()
+{
+    QDBusConnection::sessionBus().unregisterService(applicationName);
+    QDBusConnection::sessionBus().unregisterService(agentName);
+    QDBusConnection::sessionBus().unregisterObject(vellinPath);
+    services.reset();
+    environment.reset();
+}
+
+void TestSessionServices::claimsItsNameOnce_data()
+{
+    QTest::addColumn<SessionServices::Program>("program");
+    QTest::addColumn<QString>("busName");
+
+    QTest::newRow("application") << SessionServices::Program::application << applicationName;
+    QTest::newRow("agent") << SessionServices::Program::agent << agentName;
+}
+
+void TestSessionServices::claimsItsNameOnce()
+{
+    QFETCH(SessionServices::Program, program);
+    QFETCH(QString, busName);
+
+    Peer first(u"first"_s);
+    QVERIFY(first.own(busName));
+    QCOMPARE(services->claimBusName(program), SessionServices::NameClaim::taken);
+
+    first.leave();
+    QTRY_COMPARE_WITH_TIMEOUT(services->claimBusName(program), SessionServices::NameClaim::claimed,
+                              busyMachineTimeoutMs);
+    Peer second(u"second"_s);
+    QVERIFY(!second.own(busName));
+}
+
+void TestSessionServices::servesReopenOnceClaimed()
+{
+    QSignalSpy reopened(services.get(), &SessionServices::reopenRequested);
+    QCOMPARE(services->claimBusName(SessionServices::Program::application),
+             SessionServices::NameClaim::claimed);
+
+    Peer secondStart(u"secondStart"_s);
+    QDBusPendingCall call = secondStart.connection.asyncCall(
+        QDBusMessage::createMethodCall(applicationName, vellinPath, applicationName, u"Reopen"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(call.isFinished(), busyMachineTimeoutMs);
+    QVERIFY2(!call.isError(), qPrintable(call.error().message()));
+    QCOMPARE(reopened.count(), 1);
+}
+
+void TestSessionServices::callsReopenOnTheRunningApplication()
+{
+    QVERIFY(!services->callReopen());
+
+    QThread otherProcess;
+    otherProcess.start();
+    ReopenCounter counter;
+    counter.moveToThread(&otherProcess);
+    Peer application(u"application"_s);
+    QVERIFY(application.connection.registerObject(vellinPath, &counter, QDBusConnection::ExportAllSlots));
+    QVERIFY(application.own(applicationName));
+    QVERIFY(services->callReopen());
+    QCOMPARE(counter.calls.load(), 1);
+    application.leave();
+    otherProcess.quit();
+    otherProcess.wait();
+}
+
+void TestSessionServices::countsTheRunningApplication()
+{
+    QCOMPARE(services->runningApplicationCount(), 0);
+    {
+        Peer application(u"application"_s);
+        QVERIFY(application.own(applicationName));
+        QCOMPARE(services->runningApplicationCount(), 1);
+    }
+    QTRY_COMPARE(services->runningApplicationCount(), 0);
+}
+
+void TestSessionServices::acceptsShowPromptOnlyFromTheAgent()
+{
+    QSignalSpy prompts(services.get(), &SessionServices::showPromptReceived);
+    services->watchShowPrompt();
+    Peer agent(u"agent"_s);
+    QVERIFY(agent.own(agentName));
+    Peer stranger(u"stranger"_s);
+
+    stranger.emitSignal(vellinPath, applicationName, u"showPrompt"_s, {});
+    agent.emitSignal(vellinPath, applicationName, u"showPrompt"_s, {});
+    QTRY_COMPARE(prompts.count(), 1);
+
+    // The real path: the agent posts through its own services.
+    agent.leave();
+    QTRY_COMPARE(services->claimBusName(SessionServices::Program::agent),
+                 SessionServices::NameClaim::claimed);
+    services->postShowPrompt();
+    QTRY_COMPARE(prompts.count(), 2);
+}
+
+void TestSessionServices::deliversShowPromptFromAnAgentStartedLater()
+{
+    QSignalSpy prompts(services.get(), &SessionServices::showPromptReceived);
+    services->watchShowPrompt();
+
+    {
+        Peer agent(u"agent"_s);
+        QVERIFY(agent.own(agentName));
+        agent.emitSignal(vellinPath, applicationName, u"showPrompt"_s, {});
+        QTRY_COMPARE(prompts.count(), 1);
+    }
+    // A restarted agent is a new connection; the one before it no longer speaks for the name.
+    Peer formerAgent(u"formerAgent"_s);
+    Peer restartedAgent(u"restartedAgent"_s);
+    QTRY_VERIFY(restartedAgent.own(agentName));
+    formerAgent.emitSignal(vellinPath, applicationName, u"showPrompt"_s, {});
+    restartedAgent.emitSignal(vellinPath, applicationName, u"showPrompt"_s, {});
+    QTRY_COMPARE(prompts.count(), 2);
+    QTest::qWait(200);
+    QCOMPARE(prompts.count(), 2);
+}
+
+void TestSessionServices::reportsTheApplicationsTermination()
+{
+    QSignalSpy terminated(services.get(), &SessionServices::applicationTerminated);
+    services->watchSessionEvents();
+
+    QProcess application;
+    application.start(QStringLiteral(FIXTURE_APP), {});
+    QVERIFY(application.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(services->runningApplicationCount(), 1, busyMachineTimeoutMs);
+    ::kill(pid_t(application.processId()), SIGKILL);
+    QVERIFY(application.waitForFinished());
+    QTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, busyMachineTimeoutMs);
+    QTest::qWait(300);
+    QCOMPARE(terminated.count(), 1);
+}
+
+void TestSessionServices::ignoresOtherClientsGoingAway()
+{
+    QSignalSpy terminated(services.get(), &SessionServices::applicationTerminated);
+    services->watchSessionEvents();
+
+    {
+        Peer other(u"other"_s);
+        QVERIFY(other.own(u"org.example.Other"_s));
+    }
+    // A second application start finds the name taken and goes away without it.
+    Peer application(u"application"_s);
+    QVERIFY(application.own(applicationName));
+    QProcess secondStart;
+    secondStart.start(QStringLiteral(FIXTURE_APP), {});
+    QVERIFY(secondStart.waitForFinished(busyMachineTimeoutMs));
+
+    // Ending the real owner afterwards gives exactly one event: nothing was queued before it.
+    application.leave();
+    QTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, busyMachineTimeoutMs);
+    QTest::qWait(300);
+    QCOMPARE(terminated.count(), 1);
+}
+
+void TestSessionServices::reportsWakeFromSleep()
+{
+    FakeLogind logind;
+    QVERIFY(logind.start());
+    QSignalSpy woke(services.get(), &SessionServices::wokeFromSleep);
+    services->watchSessionEvents();
+
+    logind.emitPrepareForSleep(true);
+    logind.emitPrepareForSleep(false);
+    QTRY_COMPARE(woke.count(), 1);
+    logind.emitPrepareForSleep(true);
+    logind.emitPrepareForSleep(false);
+    QTRY_COMPARE(woke.count(), 2);
+}
+
+void TestSessionServices::reportsOneEventPerUnlock_data()
+{
+    QTest::addColumn<QStringList>("unlockReporters");
+
+    QTest::newRow("GNOME screen saver") << QStringList{u"org.gnome.ScreenSaver"_s};
+    QTest::newRow("freedesktop screen saver") << QStringList{u"org.freedesktop.ScreenSaver"_s};
+    QTest::newRow("logind") << QStringList{u"logind"_s};
+    QTest::newRow("all three") << QStringList{u"org.gnome.ScreenSaver"_s, u"org.freedesktop.ScreenSaver"_s,
+                                              u"logind"_s};
+}
+
+void TestSessionServices::reportsOneEventPerUnlock()
+{
+    QFETCH(QStringList, unlockReporters);
+
+    FakeLogind logind;
+    QVERIFY(logind.start());
+    Peer screenSavers(u"screenSavers"_s);
+    QVERIFY(screenSavers.own(u"org.gnome.ScreenSaver"_s));
+    QVERIFY(screenSavers.own(u"org.freedesktop.ScreenSaver"_s));
+    QSignalSpy unlocked(services.get(), &SessionServices::screenUnlocked);
+    services->watchSessionEvents();
+
+    const auto reportAll = [&](bool locked) {
+        for (const QString &reporter : unlockReporters) {
+            if (reporter == u"logind") {
+                logind.setLockedHint(locked);
+            } else {
+                const QString path = u'/' + QString(reporter).replace(u'.', u'/');
+                screenSavers.emitSignal(path, reporter, u"ActiveChanged"_s, {locked});
+            }
+        }
+    };
+    for (int unlock = 1; unlock <= 2; ++unlock) {
+        reportAll(true);
+        settleBuses();
+        reportAll(false);
+        QTRY_COMPARE(unlocked.count(), unlock);
+    }
+    QTest::qWait(300);
+    QCOMPARE(unlocked.count(), 2);
+}
+
+void TestSessionServices::ignoresScreenSaverSignalsFromNonOwners()
+{
+    Peer screenSaver(u"screenSaver"_s);
+    QVERIFY(screenSaver.own(u"org.gnome.ScreenSaver"_s));
+    Peer stranger(u"stranger"_s);
+    QSignalSpy unlocked(services.get(), &SessionServices::screenUnlocked);
+    services->watchSessionEvents();
+
+    stranger.emitSignal(u"/org/gnome/ScreenSaver"_s, u"org.gnome.ScreenSaver"_s, u"ActiveChanged"_s, {false});
+    screenSaver.emitSignal(u"/org/gnome/ScreenSaver"_s, u"org.gnome.ScreenSaver"_s, u"ActiveChanged"_s,
+                           {true});
+    screenSaver.emitSignal(u"/org/gnome/ScreenSaver"_s, u"org.gnome.ScreenSaver"_s, u"ActiveChanged"_s,
+                           {false});
+    QTRY_COMPARE(unlocked.count(), 1);
+}
+
+void TestSessionServices::launchesPrograms()
+{
+    const QString marker = environment->home() + u"/launched"_s;
+    const QString program = environment->makeFolder(u"prefix/bin"_s) + u"/vellin"_s;
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\npwd > \"$HOME/launched\"\n");
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+
+    QCOMPARE(services->launchApplication(program), std::nullopt);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker) && QFileInfo(marker).size() > 0, busyMachineTimeoutMs);
+    QFile started(marker);
+    QVERIFY(started.open(QIODevice::ReadOnly));
+    QCOMPARE(started.readAll().trimmed(), environment->home().toUtf8());
+}
+
+void TestSessionServices::reportsLaunchFailures_data()
+{
+    QTest::addColumn<QString>("fixture");
+
+    QTest::newRow("missing") << u"missing"_s;
+    QTest::newRow("folder") << u"folder"_s;
+    QTest::newRow("not a program") << u"text"_s;
+}
+
+void TestSessionServices::reportsLaunchFailures()
+{
+    QFETCH(QString, fixture);
+
+    const QString path = environment->home() + u"/bin-vellin"_s;
+    if (fixture == u"folder")
+        environment->makeFolder(u"bin-vellin"_s);
+    if (fixture == u"text") {
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a program\n");
+    }
+    const std::optional<QString> error = services->launchApplication(path);
+    QVERIFY(error);
+    QVERIFY2(!error->isEmpty(), "the failure needs a description");
+}
+
+void TestSessionServices::forceEndsTheAgent()
+{
+    services->forceEndAgent(); // none running: nothing happens
+
+    QProcess agent;
+    agent.start(QStringLiteral(FAKE_AGENT), {});
+    QVERIFY(agent.waitForStarted());
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(agentName).value(), busyMachineTimeoutMs);
+
+    services->forceEndAgent();
+    QVERIFY(!bus->isServiceRegistered(agentName).value());
+    QVERIFY(agent.waitForFinished(busyMachineTimeoutMs));
+    QCOMPARE(agent.exitStatus(), QProcess::CrashExit);
+}
+
+void TestSessionServices::withoutSystemBus()
+{
+    if (QDBusConnection::systemBus().isConnected())
+        QSKIP("runs in a session without a system bus");
+    QSignalSpy terminated(services.get(), &SessionServices::applicationTerminated);
+    services->watchSessionEvents();
+    {
+        Peer application(u"application"_s);
+        QVERIFY(application.own(applicationName));
+    }
+    QTRY_COMPARE(terminated.count(), 1);
+}
+
+void TestSessionServices::withoutSessionBus()
+{
+    if (QDBusConnection::sessionBus().isConnected())
+        QSKIP("runs in a session without a session bus");
+    QCOMPARE(services->claimBusName(SessionServices::Program::application),
+             SessionServices::NameClaim::noSessionBus);
+    QCOMPARE(services->runningApplicationCount(), 0);
+    QVERIFY(!services->callReopen());
+    services->watchShowPrompt();
+    services->watchSessionEvents();
+    services->postShowPrompt();
+    services->forceEndAgent();
+}
+
+QTEST_GUILESS_MAIN(TestSessionServices)
+#include "tst_sessionservices.moc"
