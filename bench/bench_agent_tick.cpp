@@ -1,0 +1,79 @@
+// One tick of the agent, as it runs every 15 s, on a long-time user's files.
+#include "AgentDelegate.h"
+#include "AppConfig.h"
+#include "AppState.h"
+#include "LogicalDay.h"
+#include "StubSessionServices.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir directory;
+    return directory;
+}
+
+AppConfig sixLogs()
+{
+    AppConfig config = defaultConfig();
+    config.logs.clear();
+    for (int i = 0; i < 6; ++i) {
+        config.logs.append(LogConfig{u"LOG-%1"_s.arg(i), u"Log %1"_s.arg(i),
+                                     scratch().filePath(u"log%1"_s.arg(i)), true, u"## Template\n"_s,
+                                     LogFormat::markdown});
+    }
+    return config;
+}
+
+// Ten years of daily completions for six logs, up to yesterday.
+AppState tenYearState()
+{
+    const QDate yesterday = logicalDayStart(QDateTime::currentDateTime()).addDays(-1);
+    const QDate first = yesterday.addYears(-10);
+    AppState state{2, dayKey(first), {}};
+    for (int log = 0; log < 6; ++log) {
+        QStringList &days = state.completed[u"LOG-%1"_s.arg(log)];
+        for (QDate day = first; day <= yesterday; day = day.addDays(1))
+            days.append(dayKey(day));
+    }
+    return state;
+}
+
+QString prepareLayout()
+{
+    qputenv("XDG_DATA_HOME", scratch().filePath(u"data"_s).toUtf8());
+    saveConfig(sixLogs());
+    saveState(tenYearState());
+    const QString application = scratch().filePath(u"vellin"_s);
+    QFile(application).open(QIODevice::WriteOnly);
+    return application;
+}
+
+void agentTickWithTenYearState(benchmark::State &state)
+{
+    StubSessionServices services;
+    AgentDelegate agent(services, prepareLayout());
+    agent.tick(u"start"_s);
+    for (auto _ : state)
+        agent.tick(u"timer"_s);
+}
+
+} // namespace
+
+BENCHMARK(agentTickWithTenYearState)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
