@@ -13,26 +13,23 @@ constexpr int margin = 6;
 void LogListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                             const QModelIndex &index) const
 {
-    QStyleOptionViewItem textOption = option;
-    initStyleOption(&textOption, index);
-    const QIcon symbol = textOption.icon;
-    textOption.features &= ~QStyleOptionViewItem::HasDecoration;
-    textOption.icon = QIcon();
-    textOption.rect.adjust(margin, 0, -(symbolSize + 2 * margin), 0);
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QIcon symbol = item.icon;
+    const QString name = item.text;
+    // The style draws the row's background and selection; name and symbol are placed here.
+    item.text.clear();
+    item.icon = QIcon();
+    item.features &= ~QStyleOptionViewItem::HasDecoration;
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
 
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
-    background.features &= ~QStyleOptionViewItem::HasDecoration;
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
-    style->drawItemText(
-        painter, textOption.rect, Qt::AlignVCenter | Qt::AlignLeft, textOption.palette,
-        textOption.state & QStyle::State_Enabled,
-        textOption.fontMetrics.elidedText(textOption.text, Qt::ElideRight, textOption.rect.width()),
-        textOption.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+    const QRect nameRect = option.rect.adjusted(margin, 0, -(symbolSize + 2 * margin), 0);
+    style->drawItemText(painter, nameRect, Qt::AlignVCenter | Qt::AlignLeft, item.palette,
+                        item.state & QStyle::State_Enabled,
+                        item.fontMetrics.elidedText(name, Qt::ElideRight, nameRect.width()),
+                        item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
     if (!symbol.isNull()) {
         const QRect symbolRect(option.rect.right() - margin - symbolSize,
                                option.rect.center().y() - symbolSize / 2, symbolSize, symbolSize);

@@ -84,7 +84,7 @@ LogsPane::LogsPane(SettingsModel *model, SettingsViewState *state, QWidget *pare
 
     connect(model, &SettingsModel::configChanged, this, &LogsPane::showList);
     connect(model, &SettingsModel::missingFoldersChanged, this, &LogsPane::showList);
-    connect(state, &SettingsViewState::selectedIDChanged, this, &LogsPane::showList);
+    connect(state, &SettingsViewState::selectedIDChanged, this, &LogsPane::showListSelection);
     connect(model, &SettingsModel::configChanged, this, &LogsPane::showEditor);
     connect(model, &SettingsModel::missingFoldersChanged, this, &LogsPane::showEditor);
     connect(state, &SettingsViewState::selectedIDChanged, this, &LogsPane::showEditor);
@@ -256,9 +256,26 @@ void LogsPane::showList()
             item->setIcon(warning);
             item->setToolTip(u"This log's folder was not found. Choose it again."_s);
         }
-        if (state->selectedID() == log.id) {
-            list->setCurrentItem(item);
+    }
+    showListSelection();
+}
+
+void LogsPane::showListSelection()
+{
+    // Only moves the selection: the rows must survive a click that is still being handled.
+    const QSignalBlocker blocker(list);
+    QListWidgetItem *selected = nullptr;
+    for (int row = 0; row < list->count(); ++row) {
+        if (state->selectedID() == list->item(row)->data(Qt::UserRole).toString()) {
+            selected = list->item(row);
+            break;
         }
+    }
+    if (selected) {
+        list->setCurrentItem(selected);
+    } else {
+        list->setCurrentItem(nullptr);
+        list->clearSelection();
     }
     addButton->setEnabled(state->canAddLog());
     removeButton->setEnabled(state->canRemoveLog());

@@ -37,6 +37,7 @@ private:
     QWidget *buildList();
     QWidget *buildEditor();
     void showList();
+    void showListSelection();
     void showEditor();
     void showMessage();
     void chooseFolder();

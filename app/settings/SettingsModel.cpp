@@ -7,8 +7,6 @@
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
 
-using namespace Qt::StringLiterals;
-
 SettingsModel::SettingsModel(QObject *parent)
     : QObject(parent), currentConfig(loadConfig()), helperState(HelperControl::currentState()),
       pausedState(killSwitchOn())

@@ -359,8 +359,13 @@ void SettingsViewTest::listShowsNamesAndMarkers()
     QVERIFY(list->item(0)->icon().isNull());
     QVERIFY(!list->item(1)->icon().isNull());
 
-    list->setCurrentRow(2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
     QCOMPARE(view->viewState()->selectedID(), u"none"_s);
+    QCOMPARE(list->currentRow(), 2);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(view->viewState()->selectedID(), u"gone"_s);
+    QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(byName<QLineEdit>(view.get(), u"Name"_s)->text(), QString());
     QCOMPARE(byName<QLineEdit>(view.get(), u"Name"_s)->placeholderText(), u"Name (up to 16 characters)"_s);
 }
