@@ -34,6 +34,7 @@ const QString logindSession = u"org.freedesktop.login1.Session"_s;
 constexpr int logindCallTimeoutMs = 2000;
 constexpr int reopenTimeoutMs = 5000;
 constexpr int agentEndWaitMs = 2000;
+constexpr int agentStartWaitMs = 3000;
 
 QDBusConnection sessionBus()
 {
@@ -43,6 +44,14 @@ QDBusConnection sessionBus()
 QDBusConnection systemBus()
 {
     return QDBusConnection::systemBus();
+}
+
+void waitWhileAgentNameOwned(bool owned, int timeoutMs)
+{
+    QDBusConnectionInterface *bus = sessionBus().interface();
+    const QDeadlineTimer deadline(timeoutMs);
+    while (bus->isServiceRegistered(agentName).value() == owned && !deadline.hasExpired())
+        QThread::msleep(10);
 }
 
 void reportMissingSessionBusOnce()
@@ -200,9 +209,7 @@ void LinuxSessionServices::forceEndAgent()
         return;
     ::kill(pid_t(pid.value()), SIGKILL);
     // A helper started right after this must find the name free.
-    const QDeadlineTimer deadline(agentEndWaitMs);
-    while (bus->isServiceRegistered(agentName).value() && !deadline.hasExpired())
-        QThread::msleep(10);
+    waitWhileAgentNameOwned(true, agentEndWaitMs);
 }
 
 SessionServices::LoginItemStatus LinuxSessionServices::loginItemStatus()
@@ -229,6 +236,9 @@ std::optional<QString> LinuxSessionServices::registerLoginItem()
         return error;
     if (const auto error = launchApplication(agent))
         return u"The helper is registered but could not be started: %1"_s.arg(*error);
+    // A turn-off right after this must find the new helper to end it.
+    if (hasSessionBus())
+        waitWhileAgentNameOwned(false, agentStartWaitMs);
     return std::nullopt;
 }
 
