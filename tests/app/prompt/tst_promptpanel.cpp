@@ -1,0 +1,342 @@
+#include "PromptModel.h"
+#include "PromptPanel.h"
+#include "PromptView.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+// Runs under a private X server with openbox (tests/harness/run-session --x) and
+// reads the window manager's view of the panel with the usual X tools.
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QList<quint32> windowIds(const QString &xpropOutput)
+{
+    QList<quint32> ids;
+    static const QRegularExpression hex(u"0x[0-9a-f]+"_s);
+    for (const QRegularExpressionMatch &match : hex.globalMatch(xpropOutput))
+        ids.append(match.captured().toUInt(nullptr, 16));
+    return ids;
+}
+
+QList<quint32> stackingBottomToTop()
+{
+    return windowIds(run(u"xprop"_s, {u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}));
+}
+
+quint32 activeWindow()
+{
+    const QList<quint32> ids = windowIds(run(u"xprop"_s, {u"-root"_s, u"_NET_ACTIVE_WINDOW"_s}));
+    return ids.value(0);
+}
+
+QString xProperty(quint32 window, const QString &name)
+{
+    return run(u"xprop"_s, {u"-id"_s, QString::number(window), name});
+}
+
+bool isViewable(quint32 window)
+{
+    return run(u"xwininfo"_s, {u"-id"_s, QString::number(window)}).contains(u"IsViewable");
+}
+
+void xdotool(const QStringList &arguments)
+{
+    run(u"xdotool"_s, arguments);
+}
+
+QSettings userDefaults()
+{
+    return QSettings(u"com.quorvane"_s, u"vellin"_s);
+}
+
+// An ordinary window of another program, to be above of.
+class NormalWindow
+{
+public:
+    NormalWindow()
+    {
+        process.start(u"xmessage"_s, {u"-name"_s, u"vellin-normal"_s, u"-geometry"_s, u"700x500+60+40"_s,
+                                      u"An ordinary window"_s});
+        const QString found =
+            run(u"xdotool"_s, {u"search"_s, u"--sync"_s, u"--classname"_s, u"vellin-normal"_s});
+        id = found.split(u'\n', Qt::SkipEmptyParts).value(0).toUInt();
+        xdotool({u"windowactivate"_s, u"--sync"_s, QString::number(id)});
+    }
+    ~NormalWindow()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+
+    QProcess process;
+    quint32 id = 0;
+};
+
+} // namespace
+
+class PromptPanelTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void firstRunOpensAtTheTopCentre();
+    void smallSavedFrameGrowsFromItsTopLeftCorner();
+    void savedFrameOffAllScreensMovesToTheTopCentre();
+    void movesAndResizesAreSaved();
+    void neverSmallerThanTheMinimum();
+    void staysAboveAnotherProgramWithoutTakingFocus();
+    void clickTakesFocusForTyping();
+    void showsOnEveryWorkspaceAndStaysOutOfTaskbars();
+    void keysAskBeforeDismissing_data();
+    void keysAskBeforeDismissing();
+    void closeRequestOfTheWindowManager_data();
+    void closeRequestOfTheWindowManager();
+    void minimiseAndMaximiseNeverAct();
+
+private:
+    quint32 panelId() const { return static_cast<quint32>(panel->winId()); }
+    void showPanel();
+
+    std::unique_ptr<PromptModel> model;
+    std::unique_ptr<PromptPanel> panel;
+    QStringList events;
+};
+
+void PromptPanelTest::init()
+{
+    userDefaults().remove(u"VellinPanel"_s);
+    model = std::make_unique<PromptModel>();
+    model->setTabs({{u"work"_s, u"Work"_s, u"2025-03-03"_s, u""_s, u""_s, true, false}});
+    model->setSelectedID(u"work"_s);
+    auto *view = new PromptView(model.get(), Qt::white, QColor(0xec, 0xec, 0xec));
+    panel = std::make_unique<PromptPanel>(view);
+    events.clear();
+    panel->onDismiss = [this] { events.append(u"dismiss"_s); };
+    panel->beep = [this] { events.append(u"beep"_s); };
+}
+
+void PromptPanelTest::cleanup()
+{
+    panel.reset();
+    model.reset();
+}
+
+void PromptPanelTest::showPanel()
+{
+    panel->restoreFrame();
+    panel->orderFront();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(stackingBottomToTop().contains(panelId()), 10000);
+}
+
+void PromptPanelTest::firstRunOpensAtTheTopCentre()
+{
+    showPanel();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QTRY_COMPARE(panel->geometry(), QRect(area.x() + (area.width() - 520) / 2, area.top() + 8, 520, 320));
+}
+
+void PromptPanelTest::smallSavedFrameGrowsFromItsTopLeftCorner()
+{
+    userDefaults().setValue(u"VellinPanel"_s, QRect(100, 150, 300, 200));
+    showPanel();
+    QTRY_COMPARE(panel->geometry(), QRect(100, 150, 420, 260));
+}
+
+void PromptPanelTest::savedFrameOffAllScreensMovesToTheTopCentre()
+{
+    userDefaults().setValue(u"VellinPanel"_s, QRect(5000, 4000, 600, 300));
+    showPanel();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QTRY_COMPARE(panel->geometry(), QRect(area.x() + (area.width() - 600) / 2, area.top() + 8, 600, 300));
+}
+
+void PromptPanelTest::movesAndResizesAreSaved()
+{
+    showPanel();
+    xdotool({u"windowmove"_s, u"--sync"_s, QString::number(panelId()), u"200"_s, u"220"_s});
+    xdotool({u"windowsize"_s, u"--sync"_s, QString::number(panelId()), u"640"_s, u"400"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(userDefaults().value(u"VellinPanel"_s).toRect(), QRect(200, 220, 640, 400),
+                              10000);
+
+    // The next start comes back to the same place.
+    panel.reset();
+    panel = std::make_unique<PromptPanel>(new QWidget);
+    showPanel();
+    QTRY_COMPARE(panel->geometry(), QRect(200, 220, 640, 400));
+}
+
+void PromptPanelTest::neverSmallerThanTheMinimum()
+{
+    showPanel();
+    QVERIFY(xProperty(panelId(), u"WM_NORMAL_HINTS"_s).contains(u"minimum size: 420 by 260"));
+    xdotool({u"windowsize"_s, QString::number(panelId()), u"300"_s, u"200"_s});
+    QTest::qWait(300);
+    QTRY_COMPARE(panel->size(), QSize(420, 260));
+}
+
+void PromptPanelTest::staysAboveAnotherProgramWithoutTakingFocus()
+{
+    NormalWindow normal;
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), normal.id, 10000);
+
+    showPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(isViewable(panelId()), 10000);
+    const QList<quint32> stacking = stackingBottomToTop();
+    QVERIFY(stacking.indexOf(panelId()) > stacking.indexOf(normal.id));
+    QCOMPARE(activeWindow(), normal.id);
+    QVERIFY(!panel->isActiveWindow());
+
+    // Raising the other program does not bury the panel.
+    xdotool({u"windowactivate"_s, u"--sync"_s, QString::number(normal.id)});
+    xdotool({u"windowraise"_s, QString::number(normal.id)});
+    QTest::qWait(200);
+    const QList<quint32> after = stackingBottomToTop();
+    QVERIFY(after.indexOf(panelId()) > after.indexOf(normal.id));
+    QCOMPARE(activeWindow(), normal.id);
+}
+
+void PromptPanelTest::clickTakesFocusForTyping()
+{
+    NormalWindow normal;
+    showPanel();
+    QCOMPARE(activeWindow(), normal.id);
+    const QTextEdit *editor = panel->findChild<PromptView *>()->editor();
+    const QPoint target = editor->mapToGlobal(editor->rect().center());
+
+    xdotool({u"mousemove"_s, u"--sync"_s, QString::number(target.x()), QString::number(target.y())});
+    xdotool({u"click"_s, u"1"_s});
+
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), panelId(), 10000);
+    QTRY_VERIFY(panel->isActiveWindow());
+    QTRY_VERIFY(editor->hasFocus());
+    xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"hello"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(model->selectedText(), u"hello"_s, 10000);
+}
+
+void PromptPanelTest::showsOnEveryWorkspaceAndStaysOutOfTaskbars()
+{
+    for (int round = 0; round < 2; ++round) {
+        showPanel();
+        QTRY_VERIFY_WITH_TIMEOUT(xProperty(panelId(), u"_NET_WM_DESKTOP"_s).contains(u"4294967295"), 10000);
+        const QString state = xProperty(panelId(), u"_NET_WM_STATE"_s);
+        QStringList expected{u"_NET_WM_STATE_SKIP_TASKBAR"_s, u"_NET_WM_STATE_SKIP_PAGER"_s,
+                             u"_NET_WM_STATE_ABOVE"_s};
+        // openbox knows no sticky state; all desktops are its way of saying it.
+        if (run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTED"_s}).contains(u"_NET_WM_STATE_STICKY"))
+            expected.append(u"_NET_WM_STATE_STICKY"_s);
+        for (const QString &atom : expected)
+            QVERIFY2(state.contains(atom), qPrintable(state));
+
+        run(u"wmctrl"_s, {u"-s"_s, u"2"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(run(u"xprop"_s, {u"-root"_s, u"_NET_CURRENT_DESKTOP"_s}).contains(u"= 2"),
+                                 10000);
+        QVERIFY(isViewable(panelId()));
+        run(u"wmctrl"_s, {u"-s"_s, u"0"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(run(u"xprop"_s, {u"-root"_s, u"_NET_CURRENT_DESKTOP"_s}).contains(u"= 0"),
+                                 10000);
+
+        // Hidden and shown again, as every evening.
+        panel->orderOut();
+        QTRY_VERIFY_WITH_TIMEOUT(!stackingBottomToTop().contains(panelId()), 10000);
+    }
+}
+
+void PromptPanelTest::keysAskBeforeDismissing_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("Escape, allowed") << u"Escape"_s << true << QStringList{u"dismiss"_s};
+    QTest::newRow("Escape, refused") << u"Escape"_s << false << QStringList{};
+    QTest::newRow("Ctrl+W, allowed") << u"ctrl+w"_s << true << QStringList{u"dismiss"_s};
+    QTest::newRow("Ctrl+W, refused") << u"ctrl+w"_s << false << QStringList{u"beep"_s};
+}
+
+void PromptPanelTest::keysAskBeforeDismissing()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, allowed);
+    QFETCH(QStringList, expected);
+    int asked = 0;
+    panel->canDismiss = [&] {
+        ++asked;
+        return allowed;
+    };
+    showPanel();
+    xdotool({u"windowactivate"_s, u"--sync"_s, QString::number(panelId())});
+    QTRY_VERIFY(panel->findChild<PromptView *>()->editor()->hasFocus());
+
+    xdotool({u"key"_s, keys});
+
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 1, 10000);
+    QCOMPARE(events, expected);
+    QVERIFY2(panel->isVisible(), "the panel never closes itself");
+    QCOMPARE(model->selectedText(), QString());
+}
+
+void PromptPanelTest::closeRequestOfTheWindowManager_data()
+{
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("allowed") << true << QStringList{u"dismiss"_s};
+    QTest::newRow("refused") << false << QStringList{};
+}
+
+void PromptPanelTest::closeRequestOfTheWindowManager()
+{
+    QFETCH(bool, allowed);
+    QFETCH(QStringList, expected);
+    int asked = 0;
+    panel->canDismiss = [&] {
+        ++asked;
+        return allowed;
+    };
+    showPanel();
+
+    run(u"wmctrl"_s, {u"-i"_s, u"-c"_s, QString::number(panelId())});
+
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 1, 10000);
+    QCOMPARE(events, expected);
+    QVERIFY(panel->isVisible());
+    QVERIFY(isViewable(panelId()));
+}
+
+void PromptPanelTest::minimiseAndMaximiseNeverAct()
+{
+    panel->canDismiss = [] { return true; };
+    showPanel();
+    const QRect frame = panel->geometry();
+
+    xdotool({u"windowminimize"_s, QString::number(panelId())});
+    QTRY_VERIFY_WITH_TIMEOUT(xProperty(panelId(), u"WM_STATE"_s).contains(u"Normal"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(isViewable(panelId()), 10000);
+
+    run(u"wmctrl"_s,
+        {u"-i"_s, u"-r"_s, QString::number(panelId()), u"-b"_s, u"add,maximized_vert,maximized_horz"_s});
+    QTest::qWait(300);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->geometry(), frame, 10000);
+    QVERIFY(!xProperty(panelId(), u"_NET_WM_STATE"_s).contains(u"MAXIMIZED"));
+    QVERIFY(panel->isVisible());
+    QVERIFY(events.isEmpty());
+}
+
+QTEST_MAIN(PromptPanelTest)
+#include "tst_promptpanel.moc"
