@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -35,6 +36,7 @@ constexpr int logindCallTimeoutMs = 2000;
 constexpr int reopenTimeoutMs = 5000;
 constexpr int agentEndWaitMs = 2000;
 constexpr int agentStartWaitMs = 3000;
+constexpr int fileManagerTimeoutMs = 5000;
 
 QDBusConnection sessionBus()
 {
@@ -210,6 +212,19 @@ void LinuxSessionServices::forceEndAgent()
     ::kill(pid_t(pid.value()), SIGKILL);
     // A helper started right after this must find the name free.
     waitWhileAgentNameOwned(true, agentEndWaitMs);
+}
+
+void LinuxSessionServices::revealFile(const QString &path)
+{
+    if (hasSessionBus()) {
+        QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s,
+                                                           u"/org/freedesktop/FileManager1"_s,
+                                                           u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
+        call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+        if (sessionBus().call(call, QDBus::Block, fileManagerTimeoutMs).type() == QDBusMessage::ReplyMessage)
+            return;
+    }
+    QProcess::startDetached(u"xdg-open"_s, {QFileInfo(path).absolutePath()});
 }
 
 SessionServices::LoginItemStatus LinuxSessionServices::loginItemStatus()

@@ -24,6 +24,7 @@ public:
     int runningApplicationCount() override;
     std::optional<QString> launchApplication(const QString &path) override;
     void forceEndAgent() override;
+    void revealFile(const QString &path) override;
 
     LoginItemStatus loginItemStatus() override;
     std::optional<QString> registerLoginItem() override;

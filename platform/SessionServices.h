@@ -62,6 +62,8 @@ public:
     virtual std::optional<QString> launchApplication(const QString &path) = 0;
     // Ends the agent at once (it keeps nothing that could be lost); no error is reported.
     virtual void forceEndAgent() = 0;
+    // Shows the file selected in the file manager, else opens the folder that holds it.
+    virtual void revealFile(const QString &path) = 0;
 
     // The agent's login item. register also starts the agent now, unregister also ends it.
     virtual LoginItemStatus loginItemStatus() = 0;

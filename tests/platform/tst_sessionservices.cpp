@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,6 +58,18 @@ public:
     QDBusConnection connection;
 };
 
+// Runs the peers' objects as another process would; ends with the test function.
+class OtherProcess : public QThread
+{
+public:
+    OtherProcess() { start(); }
+    ~OtherProcess() override
+    {
+        quit();
+        wait();
+    }
+};
+
 // Answers Reopen for the application's name. It lives on a thread of its own, as another
 // process would, so that a blocking call from the main thread can reach it.
 class ReopenCounter : public QObject
@@ -69,6 +82,24 @@ public:
 
 public Q_SLOTS:
     void Reopen() { ++calls; }
+};
+
+// Stands in for the desktop's file manager, on a thread of its own like ReopenCounter.
+class FileManager : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    QStringList shown;
+    QMutex guard;
+
+public Q_SLOTS:
+    void ShowItems(const QStringList &uris, const QString &)
+    {
+        const QMutexLocker locked(&guard);
+        shown += uris;
+    }
 };
 
 // Makes sure every signal sent so far on the session and the system bus has reached the
@@ -109,6 +140,8 @@ private Q_SLOTS:
     void reportsLaunchFailures_data();
     void reportsLaunchFailures();
     void forceEndsTheAgent();
+    void revealsFilesInTheFileManager();
+    void opensTheFolderWithoutAFileManager();
 
     // Registered separately, run in sessions that lack a bus.
     void withoutSystemBus();
@@ -177,18 +210,14 @@ void TestSessionServices::callsReopenOnTheRunningApplication()
 {
     QVERIFY(!services->callReopen());
 
-    QThread otherProcess;
-    otherProcess.start();
     ReopenCounter counter;
+    OtherProcess otherProcess;
     counter.moveToThread(&otherProcess);
     Peer application(u"application"_s);
     QVERIFY(application.connection.registerObject(vellinPath, &counter, QDBusConnection::ExportAllSlots));
     QVERIFY(application.own(applicationName));
     QVERIFY(services->callReopen());
     QCOMPARE(counter.calls.load(), 1);
-    application.leave();
-    otherProcess.quit();
-    otherProcess.wait();
 }
 
 void TestSessionServices::countsTheRunningApplication()
@@ -335,6 +364,7 @@ void TestSessionServices::reportsOneEventPerUnlock()
         reportAll(true);
         settleBuses();
         reportAll(false);
+        settleBuses();
         QTRY_COMPARE(unlocked.count(), unlock);
     }
     QTest::qWait(300);
@@ -414,6 +444,43 @@ void TestSessionServices::forceEndsTheAgent()
     QVERIFY(!bus->isServiceRegistered(agentName).value());
     QVERIFY(agent.waitForFinished(busyMachineTimeoutMs));
     QCOMPARE(agent.exitStatus(), QProcess::CrashExit);
+}
+
+void TestSessionServices::revealsFilesInTheFileManager()
+{
+    FileManager fileManager;
+    OtherProcess otherProcess;
+    fileManager.moveToThread(&otherProcess);
+    Peer desktop(u"desktop"_s);
+    QVERIFY(desktop.connection.registerObject(u"/org/freedesktop/FileManager1"_s, &fileManager,
+                                              QDBusConnection::ExportAllSlots));
+    QVERIFY(desktop.own(u"org.freedesktop.FileManager1"_s));
+
+    services->revealFile(u"/opt/my apps/bin/vellin"_s);
+    {
+        const QMutexLocker locked(&fileManager.guard);
+        QCOMPARE(fileManager.shown, QStringList{u"file:///opt/my%20apps/bin/vellin"_s});
+    }
+}
+
+void TestSessionServices::opensTheFolderWithoutAFileManager()
+{
+    const QString bin = environment->makeFolder(u"fake-bin"_s);
+    const QString record = environment->home() + u"/opened"_s;
+    QFile opener(bin + u"/xdg-open"_s);
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"$*\" > \"$HOME/opened\"\n");
+    opener.close();
+    QVERIFY(opener.setPermissions(opener.permissions() | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8());
+    services->revealFile(u"/opt/my apps/bin/vellin"_s);
+    qputenv("PATH", path);
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, busyMachineTimeoutMs);
+    QFile opened(record);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(opened.readAll().trimmed(), QByteArray("/opt/my apps/bin"));
 }
 
 void TestSessionServices::withoutSystemBus()
