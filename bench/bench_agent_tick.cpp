@@ -1,9 +1,10 @@
-// One tick of the agent, as it runs every 15 s, on a long-time user's files.
+// One tick of the agent, as it runs every 15 s, on a long-time user's files. Run it inside a
+// session (tests/harness/run-session) to include the bus round trip that counts the application.
 #include "AgentDelegate.h"
 #include "AppConfig.h"
 #include "AppState.h"
 #include "LogicalDay.h"
-#include "StubSessionServices.h"
+#include "SessionServices.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -32,15 +33,16 @@ AppConfig sixLogs()
     return config;
 }
 
-// Ten years of daily completions for six logs, up to yesterday.
+// Ten years of daily completions for six logs, up to today: the tick finds nothing owed, so
+// every iteration does the same work.
 AppState tenYearState()
 {
-    const QDate yesterday = logicalDayStart(QDateTime::currentDateTime()).addDays(-1);
-    const QDate first = yesterday.addYears(-10);
+    const QDate today = logicalDayStart(QDateTime::currentDateTime());
+    const QDate first = today.addYears(-10);
     AppState state{2, dayKey(first), {}};
     for (int log = 0; log < 6; ++log) {
         QStringList &days = state.completed[u"LOG-%1"_s.arg(log)];
-        for (QDate day = first; day <= yesterday; day = day.addDays(1))
+        for (QDate day = first; day <= today; day = day.addDays(1))
             days.append(dayKey(day));
     }
     return state;
@@ -58,8 +60,8 @@ QString prepareLayout()
 
 void agentTickWithTenYearState(benchmark::State &state)
 {
-    StubSessionServices services;
-    AgentDelegate agent(services, prepareLayout());
+    const auto services = SessionServices::create();
+    AgentDelegate agent(*services, prepareLayout());
     agent.tick(u"start"_s);
     for (auto _ : state)
         agent.tick(u"timer"_s);
