@@ -102,10 +102,13 @@ QString AgentSession::recordPath() const
     return root.path() + u"/showPrompt.record"_s;
 }
 
-qint64 AgentSession::startAgent()
+qint64 AgentSession::startAgent(const QMap<QString, QString> &environmentChanges)
 {
+    QProcessEnvironment agentEnvironment = environment();
+    for (auto change = environmentChanges.cbegin(); change != environmentChanges.cend(); ++change)
+        agentEnvironment.insert(change.key(), change.value());
     agent = std::make_unique<QProcess>();
-    agent->setProcessEnvironment(environment());
+    agent->setProcessEnvironment(agentEnvironment);
     agent->setProcessChannelMode(QProcess::ForwardedChannels);
     agent->start(prefixPath + u"/libexec/vellin-agent"_s, {});
     agent->waitForStarted();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,7 @@ public:
     void installApplication(Application application);
     void setClock(const QDateTime &moment);
 
-    qint64 startAgent();
+    qint64 startAgent(const QMap<QString, QString> &environmentChanges = {});
     // Starts the application the way a user would, with the agent's environment.
     void startApplication();
     // Runs a second agent of the same layout to its end.

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void launchFailure_data();
     void launchFailure();
     void timerTicksWithoutEvents();
+    void runsWithoutSessionBus();
 
 private:
     SessionEventSource events;
@@ -571,6 +572,21 @@ void TestAgent::timerTicksWithoutEvents()
     QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, 45000);
     qInfo("first timer tick after %lld ms", sinceStart.elapsed());
     QTRY_VERIFY_WITH_TIMEOUT(applicationRunning(), waitMs);
+}
+
+void TestAgent::runsWithoutSessionBus()
+{
+    AgentSession session;
+    session.installApplication(Application::exitsAtOnce);
+    const qint64 pid = session.startAgent({{u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/bus"_s}});
+    QStringList expected{u"no session bus, going on without it"_s, startedLine(pid),
+                         stateLine(u"start"_s, u"work@"_s + today, false), launching};
+    QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
+
+    // The system bus still reports wake.
+    events.sleepAndWake();
+    expected += {u"didWake"_s, launching};
+    QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
 }
 
 QTEST_GUILESS_MAIN(TestAgent)
