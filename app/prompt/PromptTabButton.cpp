@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
 
@@ -49,22 +50,23 @@ int PromptTabButton::markerWidth() const
 
 QSize PromptTabButton::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    const int natural = padding + markerWidth() + metrics.horizontalAdvance(shown.logName) + spacing +
-                        metrics.horizontalAdvance(dayText()) + padding;
+    const QFontMetricsF metrics(font());
+    // Rounded up, so that a name that fits is never shortened by rounding.
+    const int natural = padding + markerWidth() + qCeil(metrics.horizontalAdvance(shown.logName)) + spacing +
+                        qCeil(metrics.horizontalAdvance(dayText())) + padding;
     return {std::clamp(natural, minimumTabWidth, maximumTabWidth), tabHeight};
 }
 
 int PromptTabButton::nameSpace() const
 {
-    const QFontMetrics metrics(font());
-    return std::max(0,
-                    width() - 2 * padding - markerWidth() - spacing - metrics.horizontalAdvance(dayText()));
+    const QFontMetricsF metrics(font());
+    const int daySpace = qCeil(metrics.horizontalAdvance(dayText()));
+    return std::max(0, width() - 2 * padding - markerWidth() - spacing - daySpace);
 }
 
 QString PromptTabButton::drawnName() const
 {
-    return QFontMetrics(font()).elidedText(shown.logName, Qt::ElideRight, nameSpace());
+    return QFontMetricsF(font()).elidedText(shown.logName, Qt::ElideRight, nameSpace());
 }
 
 void PromptTabButton::paintEvent(QPaintEvent *)
@@ -85,12 +87,12 @@ void PromptTabButton::paintEvent(QPaintEvent *)
     }
     x += markerWidth();
 
-    const QFontMetrics metrics(font());
+    const QFontMetricsF metrics(font());
     const QString name = drawnName();
     painter.setPen(selected ? PromptStyle::primary(palette()) : PromptStyle::secondary(palette()));
     const QRect textRow(x, 0, width() - x, tabHeight);
     painter.drawText(textRow, Qt::AlignLeft | Qt::AlignVCenter, name);
-    x += metrics.horizontalAdvance(name) + spacing;
+    x += qCeil(metrics.horizontalAdvance(name)) + spacing;
     painter.drawText(QRect(x, 0, width() - x, tabHeight), Qt::AlignLeft | Qt::AlignVCenter, dayText());
 
     if (hasFocus()) {

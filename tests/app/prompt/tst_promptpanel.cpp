@@ -3,12 +3,14 @@
 #include "PromptView.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -16,11 +18,17 @@ using namespace Qt::StringLiterals;
 // reads the window manager's view of the panel with the usual X tools.
 namespace {
 
+// The panel keeps handling its events meanwhile: a drag only works when the
+// press reaches it before the pointer moves on.
 QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     process.start(program, arguments);
-    process.waitForFinished(20000);
+    loop.exec();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -101,6 +109,8 @@ private Q_SLOTS:
     void savedFrameOffAllScreensMovesToTheTopCentre();
     void movesAndResizesAreSaved();
     void neverSmallerThanTheMinimum();
+    void draggingTheBackgroundMovesThePanel();
+    void draggingTheCornerInwardStopsAtTheMinimum();
     void staysAboveAnotherProgramWithoutTakingFocus();
     void clickTakesFocusForTyping();
     void showsOnEveryWorkspaceAndStaysOutOfTaskbars();
@@ -113,6 +123,7 @@ private Q_SLOTS:
 private:
     quint32 panelId() const { return static_cast<quint32>(panel->winId()); }
     void showPanel();
+    void drag(const QPoint &from, const QPoint &to);
 
     std::unique_ptr<PromptModel> model;
     std::unique_ptr<PromptPanel> panel;
@@ -190,6 +201,38 @@ void PromptPanelTest::neverSmallerThanTheMinimum()
     xdotool({u"windowsize"_s, QString::number(panelId()), u"300"_s, u"200"_s});
     QTest::qWait(300);
     QTRY_COMPARE(panel->size(), QSize(420, 260));
+}
+
+void PromptPanelTest::drag(const QPoint &from, const QPoint &to)
+{
+    xdotool({u"mousemove"_s, u"--sync"_s, QString::number(from.x()), QString::number(from.y())});
+    xdotool({u"mousedown"_s, u"1"_s});
+    // Pacing only: gives the window manager time to take over the pointer.
+    QTest::qWait(200);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint point = from + (to - from) * step / 4;
+        xdotool({u"mousemove"_s, u"--sync"_s, QString::number(point.x()), QString::number(point.y())});
+    }
+    xdotool({u"mouseup"_s, u"1"_s});
+}
+
+void PromptPanelTest::draggingTheBackgroundMovesThePanel()
+{
+    showPanel();
+    const QRect before = panel->geometry();
+    // The empty end of the tab strip is background.
+    const QPoint grip = before.topRight() + QPoint(-40, 12);
+    drag(grip, grip + QPoint(-150, 100));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->geometry(), before.translated(-150, 100), 10000);
+}
+
+void PromptPanelTest::draggingTheCornerInwardStopsAtTheMinimum()
+{
+    showPanel();
+    const QRect before = panel->geometry();
+    const QPoint corner = before.bottomRight() - QPoint(1, 1);
+    drag(corner, corner - QPoint(300, 200));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->geometry(), QRect(before.topLeft(), PromptPanel::minPanelSize), 10000);
 }
 
 void PromptPanelTest::staysAboveAnotherProgramWithoutTakingFocus()
