@@ -18,8 +18,12 @@ PromptTabStrip::PromptTabStrip(PromptModel *model, const QColor &editorColor, QW
 void PromptTabStrip::refresh()
 {
     const QList<PromptTab> tabs = model->tabs();
-    while (tabButtons.size() > tabs.size())
-        delete tabButtons.takeLast();
+    // Later, not now: the button may be the one whose click led here.
+    while (tabButtons.size() > tabs.size()) {
+        PromptTabButton *surplus = tabButtons.takeLast();
+        surplus->hide();
+        surplus->deleteLater();
+    }
     while (tabButtons.size() < tabs.size()) {
         auto *button = new PromptTabButton(this);
         connect(button, &PromptTabButton::clicked, this, [this, button] { model->selectTab(button->tab()); });
