@@ -340,8 +340,7 @@ void PromptModelTest::statusFadesThenClears()
     QVERIFY2(model.statusIsWarning(), "the warning flag stays until the next message");
 }
 
-// With the real delays: the spec'd scene of a second message arriving 3 s
-// after the first.
+// With the real delays: a second message arriving 3 s after the first.
 void PromptModelTest::secondStatusRestartsTheFullDelay()
 {
     PromptModel model;
