@@ -248,7 +248,7 @@ void PromptView::refreshEditor()
     }
     if (!tab)
         return;
-    if (plainText(textEditor) != tab->text)
+    if (tab->text != editorSource)
         loadEditorText(tab->text);
     dateLabel->setText(PromptModel::formatDayKey(tab->day, PromptModel::longDayPattern));
     textEditor->setAccessibleName(tab->logName + u" entry"_s);
@@ -289,6 +289,7 @@ void PromptView::loadEditorText(const QString &text)
     document->setUndoRedoEnabled(true);
     textEditor->moveCursor(QTextCursor::End);
     loadingEditor = false;
+    editorSource = text;
 }
 
 void PromptView::writeBackEditorText()
@@ -296,8 +297,10 @@ void PromptView::writeBackEditorText()
     if (loadingEditor)
         return;
     const QString text = plainText(textEditor);
-    if (text != model->selectedText())
-        model->setSelectedText(text);
+    if (text == editorSource)
+        return;
+    editorSource = text;
+    model->setSelectedText(text);
 }
 
 void PromptView::refreshFooter()

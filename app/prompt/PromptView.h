@@ -92,6 +92,10 @@ private:
     QPushButton *sendButton = nullptr;
     QList<QShortcut *> submitShortcuts;
     QString shownKey;
+    // The model's text as the editor last took it in or gave it back. The
+    // editor may hold it differently (line breaks "\r\n" become "\n"), which
+    // alone is no reason to reload it under the user's cursor.
+    QString editorSource;
     bool loadingEditor = false;
     bool shownOnce = false;
 };

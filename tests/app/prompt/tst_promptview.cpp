@@ -68,6 +68,7 @@ private Q_SLOTS:
     void typedTextKeepsSpecialSpaces();
     void tabClickShowsThatTabInAFreshFocusedEditor();
     void newTextForTheSameTabReachesTheEditorQuietly();
+    void unchangedTextIsNotReloadedUnderTheCursor();
     void submitFollowsCanSubmit_data();
     void submitFollowsCanSubmit();
     void buttonsFireTheirActions();
@@ -154,6 +155,20 @@ void PromptViewTest::newTextForTheSameTabReachesTheEditorQuietly()
     QCOMPARE(shown.view->editor(), editor);
     QCOMPARE(editor->toPlainText(), u"## Notes\n"_s);
     QCOMPARE(reported, 0);
+}
+
+void PromptViewTest::unchangedTextIsNotReloadedUnderTheCursor()
+{
+    // A draft written elsewhere may carry Windows line breaks.
+    ShownView shown({tab(u"work"_s, u"Work"_s, u"first\r\nsecond"_s)}, u"work"_s);
+    QTextEdit *editor = shown.view->editor();
+    editor->moveCursor(QTextCursor::Start);
+
+    shown.model.setTabs(shown.model.tabs());
+
+    QCOMPARE(editor->textCursor().position(), 0);
+    QTest::keyClicks(editor, u">"_s);
+    QCOMPARE(shown.model.selectedText(), u">first\nsecond"_s);
 }
 
 void PromptViewTest::submitFollowsCanSubmit_data()
