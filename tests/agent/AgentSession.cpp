@@ -148,7 +148,10 @@ QStringList AgentSession::lines()
 QStringList AgentSession::messages()
 {
     QStringList result;
-    for (const QString &line : lines())
-        result.append(line.mid(timestampLength));
+    for (const QString &line : lines()) {
+        const QString message = line.mid(timestampLength);
+        if (!message.startsWith(u"[app] "_s) && !message.startsWith(u"[draft] "_s))
+            result.append(message);
+    }
     return result;
 }

@@ -40,8 +40,9 @@ public:
     QProcessEnvironment environment() const;
     QString recordPath() const;
 
+    // The agent's messages in the EventLog, without timestamps; the application's own lines
+    // ("[app] ", "[draft] ") are left out.
     static QStringList messages();
-    // The lines of the EventLog, each without its timestamp.
     static QStringList lines();
 
 private:

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 #include <csignal>
@@ -138,6 +139,8 @@ void TestAgent::init()
     QDir(dataDirectory()).removeRecursively();
     showPrompts = 0;
     writeLogs({u"work"_s});
+    // The application, when it stands in for the fixture, must not stop at its first-run offer.
+    QSettings(u"com.quorvane"_s, u"vellin"_s).setValue(u"helperPromptShown"_s, true);
 }
 
 void TestAgent::cleanup()
