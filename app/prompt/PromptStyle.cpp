@@ -81,9 +81,12 @@ QColor orange(const QPalette &palette)
     return isDark(palette) ? QColor(0xff, 0x9f, 0x0a) : QColor(0xff, 0x95, 0x00);
 }
 
-QColor editorText()
+// A light grey reads softly on the dark page but would all but vanish on the
+// white one, so the light scheme takes the mirrored dark grey.
+QColor editorText(bool dark)
 {
-    return QColor::fromRgbF(0.78, 0.78, 0.78);
+    const qreal level = dark ? 0.78 : 0.22;
+    return QColor::fromRgbF(level, level, level);
 }
 
 QColor tabStrip(const QColor &editorColor, bool dark)

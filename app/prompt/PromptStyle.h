@@ -22,7 +22,7 @@ QFont editor();
 QColor primary(const QPalette &palette);
 QColor secondary(const QPalette &palette);
 QColor orange(const QPalette &palette);
-QColor editorText();
+QColor editorText(bool dark);
 QColor tabStrip(const QColor &editorColor, bool dark);
 
 // Drawn rather than taken from an icon theme, which many desktops lack.

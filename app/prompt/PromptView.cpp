@@ -266,7 +266,7 @@ void PromptView::replaceEditor()
     textEditor->document()->setDocumentMargin(0);
     QPalette palette = textEditor->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, PromptStyle::editorText());
+    palette.setColor(QPalette::Text, PromptStyle::editorText(PromptStyle::isDark(palette)));
     textEditor->setPalette(palette);
     textEditor->viewport()->setAutoFillBackground(false);
     connect(textEditor, &QTextEdit::textChanged, this, &PromptView::writeBackEditorText);
