@@ -99,22 +99,26 @@ void AgentDelegate::tickOwed(const QString &reason)
 {
     const QList<OwedEntry> owed = currentOwed(false);
     const QString key = owedKey(owed);
-    const bool running = services.runningApplicationCount() > 0;
     const bool changed = key != lastKey;
+    lastKey = key;
+    // The bus round trip costs more than the rest of a tick, and only a change or an owed
+    // entry needs its answer: the usual quiet tick stays off the bus.
+    if (!changed && owed.isEmpty())
+        return;
+    const bool running = services.runningApplicationCount() > 0;
     if (changed) {
         EventLog::append(u"["_s + reason + u"] owed=["_s + key + u"] appRunning="_s +
                          (running ? u"true"_s : u"false"_s));
     }
-    if (!owed.isEmpty()) {
-        if (!running) {
-            EventLog::append(u"main app not running, launching"_s);
-            launchApp();
-        } else if (changed) {
-            EventLog::append(u"posting showPrompt"_s);
-            services.postShowPrompt();
-        }
+    if (owed.isEmpty())
+        return;
+    if (!running) {
+        EventLog::append(u"main app not running, launching"_s);
+        launchApp();
+    } else if (changed) {
+        EventLog::append(u"posting showPrompt"_s);
+        services.postShowPrompt();
     }
-    lastKey = key;
 }
 
 void AgentDelegate::idle(const QString &token, const QString &message)

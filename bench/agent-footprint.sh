@@ -33,9 +33,9 @@ agent=$!
 pids+=("$!")
 bare=$!
 
-ticks=$(getconf CLK_TCK)
 field() { awk -v key="$2:" '$1 == key { print $2 }' "$1"; }
-cpu_ms() { awk -v hz="$ticks" '{ print int(($14 + $15) * 1000 / hz) }' "/proc/$1/stat"; }
+# schedstat counts run time in nanoseconds, per thread; /proc/PID/stat only in clock ticks.
+cpu_ms() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%.1f", sum / 1e6 }'; }
 # Summed over all threads: QtDBus runs its own.
 switches() { cat /proc/"$1"/task/*/status | awk '$1 ~ /ctxt_switches:$/ { sum += $2 } END { print sum }'; }
 
@@ -53,6 +53,7 @@ for pid in "$agent" "$bare"; do
     name=$([[ $pid == "$agent" ]] && echo vellin-agent || echo bare-timer)
     printf '%-12s %10s %10s %12s %14s\n' "$name" \
         "$(field "/proc/$pid/smaps_rollup" Rss)" "$(field "/proc/$pid/smaps_rollup" Pss)" \
-        "$(( $(cpu_ms "$pid") - cpu0[$pid] ))" "$(( $(switches "$pid") - ctx0[$pid] ))"
+        "$(awk -v a="$(cpu_ms "$pid")" -v b="${cpu0[$pid]}" 'BEGIN { printf "%.1f", a - b }')" \
+        "$(( $(switches "$pid") - ctx0[$pid] ))"
 done
 echo "window: ${seconds} s after a 5 s start-up"

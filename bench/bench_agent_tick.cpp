@@ -67,9 +67,23 @@ void agentTickWithTenYearState(benchmark::State &state)
         agent.tick(u"timer"_s);
 }
 
+// The usual daytime state of a fresh install: the default configuration, nothing owed.
+void agentTickWithDefaultFiles(benchmark::State &state)
+{
+    qputenv("XDG_DATA_HOME", scratch().filePath(u"fresh"_s).toUtf8());
+    const QString application = scratch().filePath(u"vellin"_s);
+    QFile(application).open(QIODevice::WriteOnly);
+    const auto services = SessionServices::create();
+    AgentDelegate agent(*services, application);
+    agent.tick(u"start"_s);
+    for (auto _ : state)
+        agent.tick(u"timer"_s);
+}
+
 } // namespace
 
 BENCHMARK(agentTickWithTenYearState)->Unit(benchmark::kMicrosecond);
+BENCHMARK(agentTickWithDefaultFiles)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
