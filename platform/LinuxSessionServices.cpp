@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -126,6 +127,19 @@ std::optional<QDBusObjectPath> ownLogindSession()
     return callForSessionPath(u"GetSession"_s, {sessionId});
 }
 
+// Without a session bus the application's name cannot tell whether it runs, but its
+// processes can; otherwise every owed tick would start yet another copy.
+bool anyProcessRuns(const QString &executable)
+{
+    const QString target = QFileInfo(executable).canonicalFilePath();
+    if (target.isEmpty())
+        return false;
+    const QStringList processes = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return std::any_of(processes.cbegin(), processes.cend(), [&target](const QString &process) {
+        return QFileInfo(u"/proc/"_s + process + u"/exe"_s).symLinkTarget() == target;
+    });
+}
+
 } // namespace
 
 LinuxSessionServices::LinuxSessionServices()
@@ -187,7 +201,9 @@ void LinuxSessionServices::postShowPrompt()
 
 int LinuxSessionServices::runningApplicationCount()
 {
-    return hasSessionBus() && sessionBus().interface()->isServiceRegistered(applicationName).value() ? 1 : 0;
+    if (!hasSessionBus())
+        return anyProcessRuns(applicationPath()) ? 1 : 0;
+    return sessionBus().interface()->isServiceRegistered(applicationName).value() ? 1 : 0;
 }
 
 std::optional<QString> LinuxSessionServices::launchApplication(const QString &path)

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void launchFailure();
     void timerTicksWithoutEvents();
     void runsWithoutSessionBus();
+    void launchesOnceWithoutSessionBus();
 
 private:
     SessionEventSource events;
@@ -590,6 +591,24 @@ void TestAgent::runsWithoutSessionBus()
     events.sleepAndWake();
     expected += {u"didWake"_s, launching};
     QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
+}
+
+void TestAgent::launchesOnceWithoutSessionBus()
+{
+    AgentSession session;
+    session.installApplication(Application::fixture);
+    const qint64 pid = session.startAgent({{u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/bus"_s}});
+    QStringList expected{u"no session bus, going on without it"_s, startedLine(pid),
+                         stateLine(u"start"_s, u"work@"_s + today, false), launching};
+    QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
+
+    // The application's process is found without its bus name: no second copy.
+    events.sleepAndWake();
+    expected += u"didWake"_s;
+    QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
+    QTest::qWait(1000);
+    QCOMPARE(AgentSession::messages(), expected);
+    QProcess::execute(u"pkill"_s, {u"-f"_s, session.prefix() + u"/bin/vellin"_s});
 }
 
 QTEST_GUILESS_MAIN(TestAgent)

@@ -10,7 +10,12 @@ using namespace Qt::StringLiterals;
 bool FixtureApplication::start()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.registerService(u"com.quorvane.vellin"_s))
+    if (!bus.isConnected()) {
+        // Runs on as an application without a bus would, but never outlives a test.
+        QTimer::singleShot(busLessLifetime, qApp, &QCoreApplication::quit);
+        return true;
+    }
+    if (!bus.registerService(u"com.quorvane.vellin"_s))
         return false;
     // Only the agent's name owner may ask for the prompt, as in the application.
     bus.connect(u"com.quorvane.vellin.agent"_s, u"/com/quorvane/vellin"_s, u"com.quorvane.vellin"_s,

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 
 // Stands in for the application in the agent's session tests: owns the application's bus
 // name, so the agent sees it running, and records every showPrompt that reaches it.
@@ -14,7 +15,9 @@ public:
     // Deliveries are appended, one line each, to the file named by this variable.
     static inline const char recordVariable[] = "VELLIN_FIXTURE_RECORD";
 
-    // False when the name is taken or there is no session bus.
+    static constexpr std::chrono::seconds busLessLifetime{60};
+
+    // False when the name is taken.
     bool start();
 
 private Q_SLOTS:
