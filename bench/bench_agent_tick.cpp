@@ -4,56 +4,21 @@
 #include "AppConfig.h"
 #include "AppState.h"
 #include "LogicalDay.h"
+#include "LongTimeUser.h"
 #include "SessionServices.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QTemporaryDir &scratch()
-{
-    static QTemporaryDir directory;
-    return directory;
-}
-
-AppConfig sixLogs()
-{
-    AppConfig config = defaultConfig();
-    config.logs.clear();
-    for (int i = 0; i < 6; ++i) {
-        config.logs.append(LogConfig{u"LOG-%1"_s.arg(i), u"Log %1"_s.arg(i),
-                                     scratch().filePath(u"log%1"_s.arg(i)), true, u"## Template\n"_s,
-                                     LogFormat::markdown});
-    }
-    return config;
-}
-
-// Ten years of daily completions for six logs, up to today: the tick finds nothing owed, so
-// every iteration does the same work.
-AppState tenYearState()
-{
-    const QDate today = logicalDayStart(QDateTime::currentDateTime());
-    const QDate first = today.addYears(-10);
-    AppState state{2, dayKey(first), {}};
-    for (int log = 0; log < 6; ++log) {
-        QStringList &days = state.completed[u"LOG-%1"_s.arg(log)];
-        for (QDate day = first; day <= today; day = day.addDays(1))
-            days.append(dayKey(day));
-    }
-    return state;
-}
-
 QString prepareLayout()
 {
-    qputenv("XDG_DATA_HOME", scratch().filePath(u"data"_s).toUtf8());
-    saveConfig(sixLogs());
-    saveState(tenYearState());
-    const QString application = scratch().filePath(u"vellin"_s);
+    LongTimeUser::writeStoreFiles();
+    const QString application = LongTimeUser::scratchPath(u"vellin"_s);
     QFile(application).open(QIODevice::WriteOnly);
     return application;
 }
@@ -70,8 +35,8 @@ void agentTickWithTenYearState(benchmark::State &state)
 // The usual daytime state of a fresh install: the default configuration, nothing owed.
 void agentTickWithDefaultFiles(benchmark::State &state)
 {
-    qputenv("XDG_DATA_HOME", scratch().filePath(u"fresh"_s).toUtf8());
-    const QString application = scratch().filePath(u"vellin"_s);
+    qputenv("XDG_DATA_HOME", LongTimeUser::scratchPath(u"fresh"_s).toUtf8());
+    const QString application = LongTimeUser::scratchPath(u"vellin"_s);
     QFile(application).open(QIODevice::WriteOnly);
     const auto services = SessionServices::create();
     AgentDelegate agent(*services, application);

@@ -4,57 +4,19 @@
 #include "DataDirectory.h"
 #include "EntryFile.h"
 #include "LogicalDay.h"
+#include "LongTimeUser.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QTemporaryDir &scratch()
-{
-    static QTemporaryDir directory;
-    return directory;
-}
-
-AppConfig sixLogs()
-{
-    AppConfig config = defaultConfig();
-    config.logs.clear();
-    for (int i = 0; i < 6; ++i) {
-        config.logs.append(LogConfig{u"LOG-%1"_s.arg(i), u"Log %1"_s.arg(i),
-                                     scratch().filePath(u"log%1"_s.arg(i)), true, u"## Template\n"_s,
-                                     LogFormat::markdown});
-    }
-    return config;
-}
-
-// Ten years of daily completions for six logs, as a long-time user's state.json holds them.
-AppState tenYearState()
-{
-    AppState state{2, u"2016-01-01"_s, {}};
-    const QDate first(2016, 1, 1);
-    for (int log = 0; log < 6; ++log) {
-        QStringList &days = state.completed[u"LOG-%1"_s.arg(log)];
-        for (int day = 0; day < 3653; ++day)
-            days.append(dayKey(first.addDays(day)));
-    }
-    return state;
-}
-
-void prepareStoreFiles()
-{
-    qputenv("XDG_DATA_HOME", scratch().filePath(u"data"_s).toUtf8());
-    saveConfig(sixLogs());
-    saveState(tenYearState());
-}
-
 void currentOwedWithTenYearState(benchmark::State &state)
 {
-    prepareStoreFiles();
+    LongTimeUser::writeStoreFiles();
     for (auto _ : state)
         benchmark::DoNotOptimize(currentOwed(false));
 }
@@ -62,7 +24,7 @@ BENCHMARK(currentOwedWithTenYearState)->Unit(benchmark::kMillisecond);
 
 void readAndDecodeTenYearState(benchmark::State &state)
 {
-    prepareStoreFiles();
+    LongTimeUser::writeStoreFiles();
     const QString path = dataFilePath(u"state.json"_s);
     for (auto _ : state)
         benchmark::DoNotOptimize(decodeState(*readWholeFile(path)));
@@ -72,8 +34,8 @@ BENCHMARK(readAndDecodeTenYearState)->Unit(benchmark::kMillisecond);
 
 void saveConfigSixLogs(benchmark::State &state)
 {
-    prepareStoreFiles();
-    const AppConfig config = sixLogs();
+    LongTimeUser::writeStoreFiles();
+    const AppConfig config = LongTimeUser::config();
     for (auto _ : state)
         saveConfig(config);
 }
@@ -81,7 +43,7 @@ BENCHMARK(saveConfigSixLogs)->Unit(benchmark::kMicrosecond);
 
 void writeEntryAppendingToFiveMegabytes(benchmark::State &state)
 {
-    const QString folder = scratch().filePath(u"append"_s);
+    const QString folder = LongTimeUser::scratchPath(u"append"_s);
     QDir().mkpath(folder);
     QFile file(folder + u"/2024-03-05.md"_s);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -99,7 +61,7 @@ BENCHMARK(writeEntryAppendingToFiveMegabytes)->Unit(benchmark::kMicrosecond);
 
 void findEntryFileAmongTenThousand(benchmark::State &state)
 {
-    const QString folder = scratch().filePath(u"many"_s);
+    const QString folder = LongTimeUser::scratchPath(u"many"_s);
     QDir().mkpath(folder);
     const QDate first(1998, 1, 1);
     for (int i = 0; i < 10000; ++i)
