@@ -54,7 +54,7 @@ AutostartEntry::Status statusOf(const DesktopEntryFile &entry)
     return AutostartEntry::Status::enabled;
 }
 
-// The Exec rules of the Desktop Entry specification: inside double quotes, '"', '`', '$' and
+// The Exec rules of the Desktop Entry standard: inside double quotes, '"', '`', '$' and
 // '\' take a backslash; '%' is doubled because it starts field codes.
 QString quotedArgument(const QString &argument)
 {

@@ -137,9 +137,9 @@ private Q_SLOTS:
     }
 };
 
-static int runWriter(const QByteArray &spec)
+static int runWriter(const QByteArray &job)
 {
-    const QList<QByteArray> parts = spec.split(',');
+    const QList<QByteArray> parts = job.split(',');
     const QString name = QString::fromLatin1(parts.at(0));
     const int count = parts.at(1).toInt();
     for (int i = 0; i < count; ++i)
