@@ -1,6 +1,7 @@
 #include "DataDirectory.h"
 #include "EventLog.h"
 #include "Markers.h"
+#include "SettingsFixtures.h"
 #include "SettingsModel.h"
 #include "SettingsViewState.h"
 #include "TestEnvironment.h"
@@ -13,27 +14,13 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace SettingsFixtures;
 
 namespace {
 
 QString configPath()
 {
     return dataFilePath(u"config.json"_s);
-}
-
-AppConfig savedConfig()
-{
-    return decodeConfig(readWholeFile(configPath()).value_or(QByteArray())).value_or(AppConfig{});
-}
-
-LogConfig makeLog(const QString &id, const std::optional<QString> &folder = std::nullopt)
-{
-    LogConfig log;
-    log.id = id;
-    log.name = id;
-    log.folderPath = folder;
-    log.isRequired = false;
-    return log;
 }
 
 // Config with logs "a", "b", … in that order, written before the model reads it.

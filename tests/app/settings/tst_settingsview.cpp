@@ -1,5 +1,6 @@
 #include "DataDirectory.h"
 #include "Markers.h"
+#include "SettingsFixtures.h"
 #include "SettingsModel.h"
 #include "SettingsView.h"
 #include "SettingsViewState.h"
@@ -21,26 +22,11 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace SettingsFixtures;
 
 Q_DECLARE_METATYPE(HelperControl::State)
 
 namespace {
-
-AppConfig savedConfig()
-{
-    return decodeConfig(readWholeFile(dataFilePath(u"config.json"_s)).value_or(QByteArray()))
-        .value_or(AppConfig{});
-}
-
-LogConfig makeLog(const QString &id, const std::optional<QString> &folder = std::nullopt)
-{
-    LogConfig log;
-    log.id = id;
-    log.name = id;
-    log.folderPath = folder;
-    log.isRequired = false;
-    return log;
-}
 
 template <typename T> T *byName(QWidget *root, const QString &name)
 {
