@@ -118,8 +118,8 @@ private Q_SLOTS:
     void launchFailure_data();
     void launchFailure();
     void timerTicksWithoutEvents();
+    void runsWithoutSessionBus_data();
     void runsWithoutSessionBus();
-    void launchesOnceWithoutSessionBus();
 
 private:
     SessionEventSource events;
@@ -578,33 +578,30 @@ void TestAgent::timerTicksWithoutEvents()
     QTRY_VERIFY_WITH_TIMEOUT(applicationRunning(), waitMs);
 }
 
-void TestAgent::runsWithoutSessionBus()
+void TestAgent::runsWithoutSessionBus_data()
 {
-    AgentSession session;
-    session.installApplication(Application::exitsAtOnce);
-    const qint64 pid = session.startAgent({{u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/bus"_s}});
-    QStringList expected{u"no session bus, going on without it"_s, startedLine(pid),
-                         stateLine(u"start"_s, u"work@"_s + today, false), launching};
-    QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
-
-    // The system bus still reports wake.
-    events.sleepAndWake();
-    expected += {u"didWake"_s, launching};
-    QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
+    QTest::addColumn<Application>("application");
+    QTest::addColumn<QStringList>("afterWake");
+    // The system bus still reports wake; whether the application still runs is told
+    // by its process, since it has no bus name either.
+    QTest::newRow("application gone again")
+        << Application::exitsAtOnce << QStringList{u"didWake"_s, launching};
+    QTest::newRow("application still running") << Application::fixture << QStringList{u"didWake"_s};
 }
 
-void TestAgent::launchesOnceWithoutSessionBus()
+void TestAgent::runsWithoutSessionBus()
 {
+    QFETCH(Application, application);
+    QFETCH(QStringList, afterWake);
     AgentSession session;
-    session.installApplication(Application::fixture);
+    session.installApplication(application);
     const qint64 pid = session.startAgent({{u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/bus"_s}});
     QStringList expected{u"no session bus, going on without it"_s, startedLine(pid),
                          stateLine(u"start"_s, u"work@"_s + today, false), launching};
     QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
 
-    // The application's process is found without its bus name: no second copy.
     events.sleepAndWake();
-    expected += u"didWake"_s;
+    expected += afterWake;
     QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
     QTest::qWait(1000);
     QCOMPARE(AgentSession::messages(), expected);
