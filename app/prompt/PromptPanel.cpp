@@ -1,5 +1,6 @@
 #include "PromptPanel.h"
 
+#include "Identifiers.h"
 #include "PanelEdgeResizer.h"
 #include "X11PanelHints.h"
 
@@ -7,7 +8,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -18,11 +18,6 @@ namespace {
 
 const QString frameKey = u"VellinPanel"_s;
 constexpr std::chrono::milliseconds frameSaveDelay{300};
-
-QSettings userDefaults()
-{
-    return QSettings(u"com.quorvane"_s, u"vellin"_s);
-}
 
 } // namespace
 
@@ -56,7 +51,7 @@ PromptPanel::PromptPanel(QWidget *content)
 
 void PromptPanel::restoreFrame()
 {
-    const QVariant saved = userDefaults().value(frameKey);
+    const QVariant saved = Identifiers::preferences().value(frameKey);
     const bool restored = saved.canConvert<QRect>() && saved.toRect().isValid();
     if (restored) {
         const QRect frame = saved.toRect();
@@ -126,7 +121,7 @@ void PromptPanel::resizeEvent(QResizeEvent *event)
 void PromptPanel::saveFrame()
 {
     frameSaver.stop();
-    userDefaults().setValue(frameKey, geometry());
+    Identifiers::preferences().setValue(frameKey, geometry());
 }
 
 void PromptPanel::closeEvent(QCloseEvent *event)

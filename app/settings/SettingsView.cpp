@@ -1,6 +1,7 @@
 #include "SettingsView.h"
 
 #include "AboutPane.h"
+#include "BuildFacts.h"
 #include "GeneralPane.h"
 #include "SettingsModel.h"
 #include "SettingsStyle.h"
@@ -75,7 +76,7 @@ SettingsView::SettingsView(SettingsModel *model, const QString &version, QWidget
 
 QString SettingsView::applicationVersion()
 {
-    return QStringLiteral(VELLIN_VERSION);
+    return BuildFacts::version.toString();
 }
 
 void SettingsView::setFolderChooser(LogsPane::FolderChooser chooser)

@@ -2,6 +2,7 @@
 #include "AppConfig.h"
 #include "AppState.h"
 #include "DataDirectory.h"
+#include "Identifiers.h"
 #include "Markers.h"
 #include "SessionEventSource.h"
 
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 #include <csignal>
@@ -24,7 +24,7 @@ namespace {
 constexpr int waitMs = 20000;
 const QDateTime evening(QDate(2024, 3, 4), QTime(21, 0));
 const QString today = u"2024-03-04"_s;
-const QString applicationName = u"com.quorvane.vellin"_s;
+const QString applicationName = Identifiers::applicationBusName;
 const QString launching = u"main app not running, launching"_s;
 const QString launchFailed = u"launch failed: "_s;
 
@@ -130,8 +130,8 @@ void TestAgent::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("TZ"), "the agent's day depends on the time zone: run with TZ set");
     QVERIFY2(events.start(), "needs a session bus and a system bus: run under tests/harness/run-session");
-    QVERIFY(QDBusConnection::sessionBus().connect(QString(), u"/com/quorvane/vellin"_s,
-                                                  u"com.quorvane.vellin"_s, u"showPrompt"_s, this,
+    QVERIFY(QDBusConnection::sessionBus().connect(QString(), Identifiers::objectPath,
+                                                  Identifiers::interfaceName, u"showPrompt"_s, this,
                                                   SLOT(countShowPrompt())));
 }
 
@@ -141,7 +141,7 @@ void TestAgent::init()
     showPrompts = 0;
     writeLogs({u"work"_s});
     // The application, when it stands in for the fixture, must not stop at its first-run offer.
-    QSettings(u"com.quorvane"_s, u"vellin"_s).setValue(u"helperPromptShown"_s, true);
+    Identifiers::preferences().setValue(u"helperPromptShown"_s, true);
 }
 
 void TestAgent::cleanup()
@@ -532,7 +532,7 @@ void TestAgent::secondAgentLogsOneLineAndExits()
     expected.append(u"another agent is already running, exiting"_s);
     QCOMPARE(AgentSession::messages(), expected);
     const QDBusReply<uint> agentPid =
-        QDBusConnection::sessionBus().interface()->servicePid(u"com.quorvane.vellin.agent"_s);
+        QDBusConnection::sessionBus().interface()->servicePid(Identifiers::agentBusName);
     QCOMPARE(qint64(agentPid.value()), firstPid);
 }
 

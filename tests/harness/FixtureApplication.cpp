@@ -1,5 +1,7 @@
 #include "FixtureApplication.h"
 
+#include "Identifiers.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -15,10 +17,10 @@ bool FixtureApplication::start()
         QTimer::singleShot(busLessLifetime, qApp, &QCoreApplication::quit);
         return true;
     }
-    if (!bus.registerService(u"com.quorvane.vellin"_s))
+    if (!bus.registerService(Identifiers::applicationBusName))
         return false;
     // Only the agent's name owner may ask for the prompt, as in the application.
-    bus.connect(u"com.quorvane.vellin.agent"_s, u"/com/quorvane/vellin"_s, u"com.quorvane.vellin"_s,
+    bus.connect(Identifiers::agentBusName, Identifiers::objectPath, Identifiers::interfaceName,
                 u"showPrompt"_s, this, SLOT(recordShowPrompt()));
     // A detached fixture must not outlive the private session it was started in.
     connect(&busCheck, &QTimer::timeout, this, &FixtureApplication::quitWhenBusIsGone);
