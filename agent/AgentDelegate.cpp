@@ -2,7 +2,9 @@
 
 #include "EventLog.h"
 #include "Markers.h"
-#include "SessionServices.h"
+#include "Processes.h"
+#include "ProgramBus.h"
+#include "SessionEvents.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -40,8 +42,10 @@ bool isInTrash(const QString &path)
 
 } // namespace
 
-AgentDelegate::AgentDelegate(SessionServices &services, const QString &applicationPath, QObject *parent)
-    : QObject(parent), services(services), applicationPath(applicationPath), lastKey(u"<none>"_s)
+AgentDelegate::AgentDelegate(ProgramBus &bus, Processes &processes, SessionEvents &sessionEvents,
+                             const QString &applicationPath, QObject *parent)
+    : QObject(parent), m_bus(bus), m_processes(processes), m_sessionEvents(sessionEvents),
+      m_applicationPath(applicationPath), m_lastKey(u"<none>"_s)
 {
 }
 
@@ -49,13 +53,13 @@ void AgentDelegate::start()
 {
     EventLog::append(u"agent started, pid "_s + QString::number(QCoreApplication::applicationPid()));
     // Second-granular wake-ups are plenty for a 15 s check and let the system batch them.
-    timer.setTimerType(Qt::VeryCoarseTimer);
-    timer.setInterval(tickInterval);
-    connect(&timer, &QTimer::timeout, this, [self = QPointer(this)] {
+    m_timer.setTimerType(Qt::VeryCoarseTimer);
+    m_timer.setInterval(tickInterval);
+    connect(&m_timer, &QTimer::timeout, this, [self = QPointer(this)] {
         if (self)
             self->tick(u"timer"_s);
     });
-    timer.start();
+    m_timer.start();
     observeSessionEvents();
     tick(u"start"_s);
 }
@@ -63,24 +67,25 @@ void AgentDelegate::start()
 void AgentDelegate::observeSessionEvents()
 {
     const QPointer self(this);
-    connect(&services, &SessionServices::wokeFromSleep, this, [self] {
+    connect(&m_sessionEvents, &SessionEvents::wokeFromSleep, this, [self] {
         EventLog::append(u"didWake"_s);
         if (self)
             self->tick(u"wake"_s);
     });
-    connect(&services, &SessionServices::applicationTerminated, this, [self] {
+    connect(&m_bus, &ProgramBus::applicationTerminated, this, [self] {
         QTimer::singleShot(terminationDelay, [self] {
             EventLog::append(u"main app terminated"_s);
             if (self)
                 self->tick(u"terminated"_s);
         });
     });
-    connect(&services, &SessionServices::screenUnlocked, this, [self] {
+    connect(&m_sessionEvents, &SessionEvents::screenUnlocked, this, [self] {
         EventLog::append(u"screenIsUnlocked"_s);
         if (self)
             self->tick(u"unlock"_s);
     });
-    services.watchSessionEvents();
+    m_bus.watchApplication();
+    m_sessionEvents.watch();
 }
 
 void AgentDelegate::tick(const QString &reason)
@@ -99,13 +104,11 @@ void AgentDelegate::tickOwed(const QString &reason)
 {
     const QList<OwedEntry> owed = currentOwed(false);
     const QString key = owedKey(owed);
-    const bool changed = key != lastKey;
-    lastKey = key;
-    // The bus round trip costs more than the rest of a tick, and only a change or an owed
-    // entry needs its answer: the usual quiet tick stays off the bus.
+    const bool changed = key != m_lastKey;
+    m_lastKey = key;
     if (!changed && owed.isEmpty())
         return;
-    const bool running = services.runningApplicationCount() > 0;
+    const bool running = m_bus.applicationRunning();
     if (changed) {
         EventLog::append(u"["_s + reason + u"] owed=["_s + key + u"] appRunning="_s +
                          (running ? u"true"_s : u"false"_s));
@@ -117,26 +120,26 @@ void AgentDelegate::tickOwed(const QString &reason)
         launchApp();
     } else if (changed) {
         EventLog::append(u"posting showPrompt"_s);
-        services.postShowPrompt();
+        m_bus.postShowPrompt();
     }
 }
 
 void AgentDelegate::idle(const QString &token, const QString &message)
 {
-    if (lastKey == token)
+    if (m_lastKey == token)
         return;
     EventLog::append(message);
-    lastKey = token;
+    m_lastKey = token;
 }
 
 bool AgentDelegate::appIsGone() const
 {
-    return isInTrash(applicationPath) || !QFileInfo::exists(applicationPath);
+    return isInTrash(m_applicationPath) || !QFileInfo::exists(m_applicationPath);
 }
 
 void AgentDelegate::launchApp()
 {
-    if (const auto failure = services.launchApplication(applicationPath))
+    if (const auto failure = m_processes.launch(m_applicationPath))
         EventLog::append(u"launch failed: "_s + *failure);
 }
 

@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <chrono>
 
-class SessionServices;
+class ProgramBus;
+class Processes;
+class SessionEvents;
 
 // The background agent's one decision-maker: while an entry is owed it keeps the application
 // running and showing its prompt, and it stands aside while enforcement is paused, an update
@@ -21,7 +23,8 @@ public:
     static constexpr std::chrono::seconds tickInterval{15};
     static constexpr std::chrono::milliseconds terminationDelay{500};
 
-    AgentDelegate(SessionServices &services, const QString &applicationPath, QObject *parent = nullptr);
+    AgentDelegate(ProgramBus &bus, Processes &processes, SessionEvents &sessionEvents,
+                  const QString &applicationPath, QObject *parent = nullptr);
 
     void start();
     void tick(const QString &reason);
@@ -35,8 +38,10 @@ private:
     void tickOwed(const QString &reason);
     void observeSessionEvents();
 
-    SessionServices &services;
-    const QString applicationPath;
-    QTimer timer;
-    QString lastKey;
+    ProgramBus &m_bus;
+    Processes &m_processes;
+    SessionEvents &m_sessionEvents;
+    const QString m_applicationPath;
+    QTimer m_timer;
+    QString m_lastKey;
 };

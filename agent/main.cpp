@@ -1,6 +1,8 @@
 #include "AgentDelegate.h"
 #include "EventLog.h"
-#include "SessionServices.h"
+#include "Processes.h"
+#include "ProgramBus.h"
+#include "SessionEvents.h"
 
 #include <QCoreApplication>
 
@@ -10,18 +12,20 @@ using namespace Qt::StringLiterals;
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const auto services = SessionServices::create();
-    switch (services->claimBusName(SessionServices::Program::agent)) {
-    case SessionServices::NameClaim::taken:
+    const auto bus = ProgramBus::create();
+    switch (bus->claim(ProgramBus::Program::agent)) {
+    case ProgramBus::NameClaim::taken:
         EventLog::append(u"another agent is already running, exiting"_s);
         return 0;
-    case SessionServices::NameClaim::noSessionBus:
+    case ProgramBus::NameClaim::noSessionBus:
         EventLog::append(u"no session bus, going on without it"_s);
         break;
-    case SessionServices::NameClaim::claimed:
+    case ProgramBus::NameClaim::claimed:
         break;
     }
-    AgentDelegate delegate(*services, SessionServices::applicationPath());
+    const auto processes = Processes::create();
+    const auto sessionEvents = SessionEvents::create();
+    AgentDelegate delegate(*bus, *processes, *sessionEvents, Processes::applicationPath());
     delegate.start();
     return app.exec();
 }

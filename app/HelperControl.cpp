@@ -1,60 +1,56 @@
 #include "HelperControl.h"
 
-#include "SessionServices.h"
-
-#include <QSettings>
+#include "BuildFacts.h"
+#include "Identifiers.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QSettings preferences()
-{
-    return QSettings(u"com.quorvane"_s, u"vellin"_s);
-}
+LoginItem *installedService = nullptr;
 
 } // namespace
 
+void HelperControl::install(LoginItem &service)
+{
+    installedService = &service;
+}
+
+LoginItem &HelperControl::service()
+{
+    Q_ASSERT_X(installedService, "HelperControl", "no login-item service installed");
+    return *installedService;
+}
+
 HelperControl::State HelperControl::currentState()
 {
-    switch (SessionServices::create()->loginItemStatus()) {
-    case SessionServices::LoginItemStatus::enabled:
-        return State::on;
-    case SessionServices::LoginItemStatus::requiresApproval:
-        return State::needsApproval;
-    case SessionServices::LoginItemStatus::notFound:
-        return State::missing;
-    case SessionServices::LoginItemStatus::notRegistered:
-        break;
-    }
-    return State::off;
+    return service().state();
 }
 
 std::optional<QString> HelperControl::turnOn()
 {
-    if (auto error = SessionServices::create()->registerLoginItem())
+    if (auto error = service().registerAgent())
         return error;
-    preferences().setValue(u"agentRegisteredBuild"_s, buildNumber());
+    Identifiers::preferences().setValue(u"agentRegisteredBuild"_s, buildNumber());
     return std::nullopt;
 }
 
 std::optional<QString> HelperControl::turnOff()
 {
-    return SessionServices::create()->unregisterLoginItem();
+    return service().unregisterAgent();
 }
 
 void HelperControl::quitRunningAgents()
 {
-    SessionServices::create()->forceEndAgent();
+    service().quitRunningAgents();
 }
 
 void HelperControl::openLoginItemsSettings()
 {
-    SessionServices::create()->openLoginItemsSettings();
+    service().openSettings();
 }
 
 QString HelperControl::buildNumber()
 {
-    const QString build = QStringLiteral(VELLIN_BUILD_NUMBER);
-    return build.isEmpty() ? u"?"_s : build;
+    return BuildFacts::buildNumber.isEmpty() ? u"?"_s : BuildFacts::buildNumber.toString();
 }

@@ -5,7 +5,9 @@
 #include "AppState.h"
 #include "LogicalDay.h"
 #include "LongTimeUser.h"
-#include "SessionServices.h"
+#include "Processes.h"
+#include "ProgramBus.h"
+#include "SessionEvents.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +16,14 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The real services, as the agent runs with them.
+struct Services
+{
+    std::unique_ptr<ProgramBus> bus = ProgramBus::create();
+    std::unique_ptr<Processes> processes = Processes::create();
+    std::unique_ptr<SessionEvents> sessionEvents = SessionEvents::create();
+};
 
 QString prepareLayout()
 {
@@ -25,8 +35,8 @@ QString prepareLayout()
 
 void agentTickWithTenYearState(benchmark::State &state)
 {
-    const auto services = SessionServices::create();
-    AgentDelegate agent(*services, prepareLayout());
+    Services services;
+    AgentDelegate agent(*services.bus, *services.processes, *services.sessionEvents, prepareLayout());
     agent.tick(u"start"_s);
     for (auto _ : state)
         agent.tick(u"timer"_s);
@@ -38,8 +48,8 @@ void agentTickWithDefaultFiles(benchmark::State &state)
     qputenv("XDG_DATA_HOME", LongTimeUser::scratchPath(u"fresh"_s).toUtf8());
     const QString application = LongTimeUser::scratchPath(u"vellin"_s);
     QFile(application).open(QIODevice::WriteOnly);
-    const auto services = SessionServices::create();
-    AgentDelegate agent(*services, application);
+    Services services;
+    AgentDelegate agent(*services.bus, *services.processes, *services.sessionEvents, application);
     agent.tick(u"start"_s);
     for (auto _ : state)
         agent.tick(u"timer"_s);

@@ -1,6 +1,7 @@
 #include "AutostartEntry.h"
 
 #include "DesktopEntryFile.h"
+#include "Identifiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,15 +44,15 @@ bool shownOnCurrentDesktop(const DesktopEntryFile &entry)
     return !sharesAny(entry.list(u"NotShowIn"_s), desktops);
 }
 
-AutostartEntry::Status statusOf(const DesktopEntryFile &entry)
+LoginItem::State statusOf(const DesktopEntryFile &entry)
 {
     if (entry.boolean(u"Hidden"_s) == true) {
-        return entry.boolean(switchedOffByVellinKey) == true ? AutostartEntry::Status::absent
-                                                             : AutostartEntry::Status::switchedOff;
+        return entry.boolean(switchedOffByVellinKey) == true ? LoginItem::State::off
+                                                             : LoginItem::State::needsApproval;
     }
     if (entry.boolean(u"X-GNOME-Autostart-enabled"_s) == false || !shownOnCurrentDesktop(entry))
-        return AutostartEntry::Status::switchedOff;
-    return AutostartEntry::Status::enabled;
+        return LoginItem::State::needsApproval;
+    return LoginItem::State::on;
 }
 
 // The Exec rules of the Desktop Entry standard: inside double quotes, '"', '`', '$' and
@@ -88,7 +89,7 @@ std::optional<QString> writeUserEntry(const QString &text)
     const QString path = AutostartEntry::userPath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return u"Couldn't create the autostart folder %1."_s.arg(folder);
+        return u"Couldn't create the autostart folder %1"_s.arg(folder);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
         return u"Couldn't write the autostart entry %1: %2"_s.arg(path, file.errorString());
@@ -97,15 +98,10 @@ std::optional<QString> writeUserEntry(const QString &text)
 
 } // namespace
 
-QString AutostartEntry::fileName()
-{
-    return u"com.quorvane.vellin.agent.desktop"_s;
-}
-
 QString AutostartEntry::userPath()
 {
     return autostartFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) + u'/' +
-           fileName();
+           Identifiers::autostartFileName;
 }
 
 std::optional<QString> AutostartEntry::systemPath()
@@ -113,27 +109,27 @@ std::optional<QString> AutostartEntry::systemPath()
     QStringList configDirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     configDirs.removeFirst(); // the user's own folder
     for (const QString &dir : configDirs) {
-        const QString path = autostartFolder(dir) + u'/' + fileName();
+        const QString path = autostartFolder(dir) + u'/' + Identifiers::autostartFileName;
         if (QFileInfo(path).isFile())
             return path;
     }
     return std::nullopt;
 }
 
-AutostartEntry::Status AutostartEntry::status()
+LoginItem::State AutostartEntry::status()
 {
     const QString user = userPath();
     const std::optional<QString> inForce = QFileInfo::exists(user) ? std::optional(user) : systemPath();
     if (!inForce)
-        return Status::absent;
+        return LoginItem::State::off;
     const std::optional<DesktopEntryFile> entry = DesktopEntryFile::read(*inForce);
-    return entry ? statusOf(*entry) : Status::absent;
+    return entry ? statusOf(*entry) : LoginItem::State::off;
 }
 
 std::optional<QString> AutostartEntry::install(const QString &agentPath)
 {
     if (agentPath.contains(u'\n') || agentPath.contains(u'\r'))
-        return u"The helper's path %1 cannot be written into an autostart entry."_s.arg(agentPath);
+        return u"The helper's path %1 cannot be written into an autostart entry"_s.arg(agentPath);
     return writeUserEntry(entryText(agentPath));
 }
 

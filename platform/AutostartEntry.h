@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoginItem.h"
+
 #include <QString>
 #include <optional>
 
@@ -8,23 +10,14 @@
 class AutostartEntry
 {
 public:
-    enum class Status
-    {
-        // An entry is in force and the current desktop starts it.
-        enabled,
-        // An entry is in force, but the desktop or the user switched it off.
-        switchedOff,
-        // No entry in force (none at all, or the one Vellin's turn-off wrote).
-        absent,
-    };
-
-    static QString fileName();
     static QString userPath();
     // The system-wide entry of the same name that would be in force without the user's file.
     static std::optional<QString> systemPath();
 
-    // Judged for the desktop named in $XDG_CURRENT_DESKTOP.
-    static Status status();
+    // Judged for the desktop named in $XDG_CURRENT_DESKTOP: on, needsApproval (an entry in
+    // force that the desktop or the user switched off) or off (none in force, or the one
+    // Vellin's turn-off wrote).
+    static LoginItem::State status();
     // Each returns a readable description on failure.
     static std::optional<QString> install(const QString &agentPath);
     static std::optional<QString> uninstall();

@@ -146,6 +146,16 @@ void SettingsModel::setLogFolder(const QString &id, const QString &folderPath)
     updateLog(id, [&](LogConfig &log) { log.folderPath = folderPath; });
 }
 
+std::optional<QString> SettingsModel::turnHelperOn()
+{
+    const std::optional<QString> error = HelperControl::turnOn();
+    refreshStatus();
+    if (helperState == HelperControl::State::needsApproval) {
+        openLoginItems();
+    }
+    return error;
+}
+
 void SettingsModel::openLoginItems()
 {
     HelperControl::openLoginItemsSettings();

@@ -51,6 +51,9 @@ public:
     void setLogFormat(const QString &id, LogFormat format);
     void setLogTemplate(const QString &id, const QString &templateText);
     void setLogFolder(const QString &id, const QString &folderPath);
+    // Turns the helper on and shows its new state, opening the startup settings when the
+    // desktop still has it switched off; the failure's description, if it failed.
+    std::optional<QString> turnHelperOn();
     void openLoginItems();
     void runUninstall();
     void runCheckUpdates();

@@ -1,6 +1,5 @@
 #include "SettingsViewState.h"
 
-#include "HelperControl.h"
 #include "SettingsModel.h"
 
 #include <QUuid>
@@ -66,13 +65,9 @@ void SettingsViewState::selectInitialLog()
 void SettingsViewState::turnHelperOn()
 {
     setHelperMessage(QString());
-    if (const std::optional<QString> error = HelperControl::turnOn()) {
+    if (const std::optional<QString> error = model->turnHelperOn()) {
         setHelperMessage(u"Couldn't turn the helper on ("_s + *error +
                          u"). If this keeps happening, log out and back in, then try again."_s);
-    }
-    model->refreshStatus();
-    if (model->helper() == HelperControl::State::needsApproval) {
-        model->openLoginItems();
     }
 }
 

@@ -1,6 +1,8 @@
 #include "DesktopEntryFile.h"
 #include "HelperControl.h"
-#include "SessionServices.h"
+#include "Identifiers.h"
+#include "LoginItem.h"
+#include "Processes.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -9,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -18,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString agentName = u"com.quorvane.vellin.agent"_s;
+const QString agentName = Identifiers::agentBusName;
 const char insidePrefixVariable[] = "VELLIN_TEST_INSIDE_PREFIX";
 constexpr int busyMachineTimeoutMs = 15000;
 
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void reportsStates_data();
     void reportsStates();
     void turnsOnAndOff();
+    void endsAnAgentStartedAMomentAgo();
+    void replacesAnAgentEndedAMomentAgo();
     void turnsOffOverASystemWideEntry();
     void reportsTurnOnFailures_data();
     void reportsTurnOnFailures();
@@ -124,12 +127,13 @@ void TestHelperControl::initTestCase()
 void TestHelperControl::init()
 {
     qputenv("XDG_CURRENT_DESKTOP", "GNOME");
-    QSettings(u"com.quorvane"_s, u"vellin"_s).clear();
+    Identifiers::preferences().clear();
 }
 
 void TestHelperControl::cleanup()
 {
     HelperControl::quitRunningAgents();
+    QTRY_VERIFY_WITH_TIMEOUT(!agentRunning(), busyMachineTimeoutMs);
     setAgentPresent(true);
     QDir(environment->configHome() + u"/autostart"_s).removeRecursively();
     QFile::remove(environment->configHome() + u"/autostart"_s);
@@ -148,7 +152,7 @@ QString TestHelperControl::systemEntryPath() const
 
 void TestHelperControl::setAgentPresent(bool present)
 {
-    const QString agent = SessionServices::agentPath();
+    const QString agent = Processes::agentPath();
     const QString away = agent + u".away"_s;
     if (present && QFile::exists(away))
         QFile::rename(away, agent);
@@ -240,15 +244,41 @@ void TestHelperControl::turnsOnAndOff()
     verifyValidEntry(userEntryPath());
     const auto entry = DesktopEntryFile::read(userEntryPath());
     QVERIFY(entry);
-    QCOMPARE(programOfExec(entry->string(u"Exec"_s)), SessionServices::agentPath());
+    QCOMPARE(programOfExec(entry->string(u"Exec"_s)), Processes::agentPath());
     QTRY_VERIFY_WITH_TIMEOUT(agentRunning(), busyMachineTimeoutMs);
-    QCOMPARE(QSettings(u"com.quorvane"_s, u"vellin"_s).value(u"agentRegisteredBuild"_s).toString(),
+    QCOMPARE(Identifiers::preferences().value(u"agentRegisteredBuild"_s).toString(),
              HelperControl::buildNumber());
 
     QCOMPARE(HelperControl::turnOff(), std::nullopt);
     QVERIFY(!QFile::exists(userEntryPath()));
     QCOMPARE(HelperControl::currentState(), HelperControl::State::off);
+    QTRY_VERIFY_WITH_TIMEOUT(!agentRunning(), busyMachineTimeoutMs);
+}
+
+void TestHelperControl::endsAnAgentStartedAMomentAgo()
+{
+    QCOMPARE(HelperControl::turnOn(), std::nullopt);
+    // Before the new agent owns its name.
+    QCOMPARE(HelperControl::turnOff(), std::nullopt);
+
+    QTest::qWait(1000);
     QVERIFY(!agentRunning());
+    QVERIFY(!Processes::anyRuns(Processes::agentPath()));
+}
+
+void TestHelperControl::replacesAnAgentEndedAMomentAgo()
+{
+    QCOMPARE(HelperControl::turnOn(), std::nullopt);
+    QTRY_VERIFY_WITH_TIMEOUT(agentRunning(), busyMachineTimeoutMs);
+    const uint before = QDBusConnection::sessionBus().interface()->servicePid(agentName).value();
+
+    QCOMPARE(HelperControl::turnOff(), std::nullopt);
+    QCOMPARE(HelperControl::turnOn(), std::nullopt);
+
+    const auto owner = [] {
+        return QDBusConnection::sessionBus().interface()->servicePid(agentName).value();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(owner() != 0 && owner() != before, busyMachineTimeoutMs);
 }
 
 void TestHelperControl::turnsOffOverASystemWideEntry()
@@ -264,7 +294,7 @@ void TestHelperControl::turnsOffOverASystemWideEntry()
     QCOMPARE(hiding->boolean(u"Hidden"_s), true);
     verifyValidEntry(userEntryPath());
     QVERIFY(QFile::exists(systemEntryPath()));
-    QVERIFY(!agentRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!agentRunning(), busyMachineTimeoutMs);
 
     QCOMPARE(HelperControl::turnOn(), std::nullopt);
     QCOMPARE(HelperControl::currentState(), HelperControl::State::on);
@@ -289,9 +319,9 @@ void TestHelperControl::reportsTurnOnFailures()
 
     const std::optional<QString> error = HelperControl::turnOn();
     QVERIFY(error);
-    QVERIFY2(error->contains(fault == u"agent missing" ? SessionServices::agentPath() : u"autostart"_s),
+    QVERIFY2(error->contains(fault == u"agent missing" ? Processes::agentPath() : u"autostart"_s),
              qPrintable(*error));
-    QVERIFY(!QSettings(u"com.quorvane"_s, u"vellin"_s).contains(u"agentRegisteredBuild"_s));
+    QVERIFY(!Identifiers::preferences().contains(u"agentRegisteredBuild"_s));
     QVERIFY(!agentRunning());
 }
 
@@ -306,13 +336,13 @@ void TestHelperControl::reportsTurnOffFailures()
 void TestHelperControl::quitsRunningAgents()
 {
     QProcess agent;
-    agent.start(SessionServices::agentPath(), {});
+    agent.start(Processes::agentPath(), {});
     QVERIFY(agent.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(agentRunning(), busyMachineTimeoutMs);
 
     HelperControl::quitRunningAgents();
-    QVERIFY(!agentRunning());
     QVERIFY(agent.waitForFinished(busyMachineTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!agentRunning(), busyMachineTimeoutMs);
 }
 
 void TestHelperControl::opensStartupSettings_data()
@@ -370,6 +400,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (!qEnvironmentVariableIsSet(insidePrefixVariable))
         return runInsidePrefix();
+    const auto loginItem = LoginItem::create();
+    HelperControl::install(*loginItem);
     TestHelperControl test;
     return QTest::qExec(&test, argc, argv);
 }

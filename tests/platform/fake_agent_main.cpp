@@ -1,6 +1,6 @@
 // Stands in for vellin-agent where a test needs a process that owns the agent's bus name:
 // it claims the name, exits 0 when the name is taken, and ends with its session bus.
-#include "SessionServices.h"
+#include "ProgramBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -9,8 +9,8 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const auto services = SessionServices::create();
-    if (services->claimBusName(SessionServices::Program::agent) != SessionServices::NameClaim::claimed)
+    const auto bus = ProgramBus::create();
+    if (bus->claim(ProgramBus::Program::agent) != ProgramBus::NameClaim::claimed)
         return 0;
     QTimer busCheck;
     QObject::connect(&busCheck, &QTimer::timeout, &app, [] {

@@ -1,5 +1,9 @@
 #include "FakeLogind.h"
-#include "SessionServices.h"
+#include "Identifiers.h"
+#include "LoginItem.h"
+#include "Processes.h"
+#include "ProgramBus.h"
+#include "SessionEvents.h"
 #include "TestEnvironment.h"
 
 #include <QDBusConnection>
@@ -20,9 +24,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString applicationName = u"com.quorvane.vellin"_s;
-const QString agentName = u"com.quorvane.vellin.agent"_s;
-const QString vellinPath = u"/com/quorvane/vellin"_s;
+const QString applicationName = Identifiers::applicationBusName;
+const QString agentName = Identifiers::agentBusName;
+const QString vellinPath = Identifiers::objectPath;
 constexpr int busyMachineTimeoutMs = 15000;
 
 // A second client of the session bus: a peer with its own identity, owning names apart from
@@ -114,8 +118,9 @@ void settleBuses()
 
 } // namespace
 
-// The session services against a real private session bus (and a system bus with a fake logind).
-class TestSessionServices : public QObject
+// The Linux platform services against a real private session bus (and a system bus with a fake
+// logind).
+class TestLinuxPlatform : public QObject
 {
     Q_OBJECT
 
@@ -127,7 +132,8 @@ private Q_SLOTS:
     void claimsItsNameOnce();
     void servesReopenOnceClaimed();
     void callsReopenOnTheRunningApplication();
-    void countsTheRunningApplication();
+    void tellsWhetherTheApplicationRuns_data();
+    void tellsWhetherTheApplicationRuns();
     void acceptsShowPromptOnlyFromTheAgent();
     void deliversShowPromptFromAnAgentStartedLater();
     void reportsTheApplicationsTermination();
@@ -149,54 +155,58 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TestEnvironment> environment;
-    std::unique_ptr<SessionServices> services;
+    std::unique_ptr<ProgramBus> bus;
+    std::unique_ptr<Processes> processes;
+    std::unique_ptr<SessionEvents> events;
 };
 
-void TestSessionServices::init()
+void TestLinuxPlatform::init()
 {
     environment = std::make_unique<TestEnvironment>();
-    services = SessionServices::create();
+    bus = ProgramBus::create();
+    processes = Processes::create();
+    events = SessionEvents::create();
 }
 
-void TestSessionServices::cleanup()
+void TestLinuxPlatform::cleanup()
 {
     QDBusConnection::sessionBus().unregisterService(applicationName);
     QDBusConnection::sessionBus().unregisterService(agentName);
     QDBusConnection::sessionBus().unregisterObject(vellinPath);
-    services.reset();
+    events.reset();
+    processes.reset();
+    bus.reset();
     environment.reset();
 }
 
-void TestSessionServices::claimsItsNameOnce_data()
+void TestLinuxPlatform::claimsItsNameOnce_data()
 {
-    QTest::addColumn<SessionServices::Program>("program");
+    QTest::addColumn<ProgramBus::Program>("program");
     QTest::addColumn<QString>("busName");
 
-    QTest::newRow("application") << SessionServices::Program::application << applicationName;
-    QTest::newRow("agent") << SessionServices::Program::agent << agentName;
+    QTest::newRow("application") << ProgramBus::Program::application << applicationName;
+    QTest::newRow("agent") << ProgramBus::Program::agent << agentName;
 }
 
-void TestSessionServices::claimsItsNameOnce()
+void TestLinuxPlatform::claimsItsNameOnce()
 {
-    QFETCH(SessionServices::Program, program);
+    QFETCH(ProgramBus::Program, program);
     QFETCH(QString, busName);
 
     Peer first(u"first"_s);
     QVERIFY(first.own(busName));
-    QCOMPARE(services->claimBusName(program), SessionServices::NameClaim::taken);
+    QCOMPARE(bus->claim(program), ProgramBus::NameClaim::taken);
 
     first.leave();
-    QTRY_COMPARE_WITH_TIMEOUT(services->claimBusName(program), SessionServices::NameClaim::claimed,
-                              busyMachineTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(bus->claim(program), ProgramBus::NameClaim::claimed, busyMachineTimeoutMs);
     Peer second(u"second"_s);
     QVERIFY(!second.own(busName));
 }
 
-void TestSessionServices::servesReopenOnceClaimed()
+void TestLinuxPlatform::servesReopenOnceClaimed()
 {
-    QSignalSpy reopened(services.get(), &SessionServices::reopenRequested);
-    QCOMPARE(services->claimBusName(SessionServices::Program::application),
-             SessionServices::NameClaim::claimed);
+    QSignalSpy reopened(bus.get(), &ProgramBus::reopenRequested);
+    QCOMPARE(bus->claim(ProgramBus::Program::application), ProgramBus::NameClaim::claimed);
 
     Peer secondStart(u"secondStart"_s);
     QDBusPendingCall call = secondStart.connection.asyncCall(
@@ -206,9 +216,9 @@ void TestSessionServices::servesReopenOnceClaimed()
     QCOMPARE(reopened.count(), 1);
 }
 
-void TestSessionServices::callsReopenOnTheRunningApplication()
+void TestLinuxPlatform::callsReopenOnTheRunningApplication()
 {
-    QVERIFY(!services->callReopen());
+    QVERIFY(!bus->callReopen());
 
     ReopenCounter counter;
     OtherProcess otherProcess;
@@ -216,25 +226,37 @@ void TestSessionServices::callsReopenOnTheRunningApplication()
     Peer application(u"application"_s);
     QVERIFY(application.connection.registerObject(vellinPath, &counter, QDBusConnection::ExportAllSlots));
     QVERIFY(application.own(applicationName));
-    QVERIFY(services->callReopen());
+    QVERIFY(bus->callReopen());
     QCOMPARE(counter.calls.load(), 1);
 }
 
-void TestSessionServices::countsTheRunningApplication()
+void TestLinuxPlatform::tellsWhetherTheApplicationRuns_data()
 {
-    QCOMPARE(services->runningApplicationCount(), 0);
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("asked each time") << false;
+    QTest::newRow("followed by the watcher") << true;
+}
+
+void TestLinuxPlatform::tellsWhetherTheApplicationRuns()
+{
+    QFETCH(bool, followed);
+
+    if (followed)
+        bus->watchApplication();
+    QVERIFY(!bus->applicationRunning());
     {
         Peer application(u"application"_s);
         QVERIFY(application.own(applicationName));
-        QCOMPARE(services->runningApplicationCount(), 1);
+        QTRY_VERIFY(bus->applicationRunning());
     }
-    QTRY_COMPARE(services->runningApplicationCount(), 0);
+    QTRY_VERIFY(!bus->applicationRunning());
 }
 
-void TestSessionServices::acceptsShowPromptOnlyFromTheAgent()
+void TestLinuxPlatform::acceptsShowPromptOnlyFromTheAgent()
 {
-    QSignalSpy prompts(services.get(), &SessionServices::showPromptReceived);
-    services->watchShowPrompt();
+    QSignalSpy prompts(bus.get(), &ProgramBus::showPromptReceived);
+    bus->watchShowPrompt();
     Peer agent(u"agent"_s);
     QVERIFY(agent.own(agentName));
     Peer stranger(u"stranger"_s);
@@ -245,16 +267,15 @@ void TestSessionServices::acceptsShowPromptOnlyFromTheAgent()
 
     // The real path: the agent posts through its own services.
     agent.leave();
-    QTRY_COMPARE(services->claimBusName(SessionServices::Program::agent),
-                 SessionServices::NameClaim::claimed);
-    services->postShowPrompt();
+    QTRY_COMPARE(bus->claim(ProgramBus::Program::agent), ProgramBus::NameClaim::claimed);
+    bus->postShowPrompt();
     QTRY_COMPARE(prompts.count(), 2);
 }
 
-void TestSessionServices::deliversShowPromptFromAnAgentStartedLater()
+void TestLinuxPlatform::deliversShowPromptFromAnAgentStartedLater()
 {
-    QSignalSpy prompts(services.get(), &SessionServices::showPromptReceived);
-    services->watchShowPrompt();
+    QSignalSpy prompts(bus.get(), &ProgramBus::showPromptReceived);
+    bus->watchShowPrompt();
 
     {
         Peer agent(u"agent"_s);
@@ -273,15 +294,15 @@ void TestSessionServices::deliversShowPromptFromAnAgentStartedLater()
     QCOMPARE(prompts.count(), 2);
 }
 
-void TestSessionServices::reportsTheApplicationsTermination()
+void TestLinuxPlatform::reportsTheApplicationsTermination()
 {
-    QSignalSpy terminated(services.get(), &SessionServices::applicationTerminated);
-    services->watchSessionEvents();
+    QSignalSpy terminated(bus.get(), &ProgramBus::applicationTerminated);
+    bus->watchApplication();
 
     QProcess application;
     application.start(QStringLiteral(FIXTURE_APP), {});
     QVERIFY(application.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(services->runningApplicationCount(), 1, busyMachineTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(bus->applicationRunning(), busyMachineTimeoutMs);
     ::kill(pid_t(application.processId()), SIGKILL);
     QVERIFY(application.waitForFinished());
     QTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, busyMachineTimeoutMs);
@@ -289,10 +310,10 @@ void TestSessionServices::reportsTheApplicationsTermination()
     QCOMPARE(terminated.count(), 1);
 }
 
-void TestSessionServices::ignoresOtherClientsGoingAway()
+void TestLinuxPlatform::ignoresOtherClientsGoingAway()
 {
-    QSignalSpy terminated(services.get(), &SessionServices::applicationTerminated);
-    services->watchSessionEvents();
+    QSignalSpy terminated(bus.get(), &ProgramBus::applicationTerminated);
+    bus->watchApplication();
 
     {
         Peer other(u"other"_s);
@@ -312,12 +333,12 @@ void TestSessionServices::ignoresOtherClientsGoingAway()
     QCOMPARE(terminated.count(), 1);
 }
 
-void TestSessionServices::reportsWakeFromSleep()
+void TestLinuxPlatform::reportsWakeFromSleep()
 {
     FakeLogind logind;
     QVERIFY(logind.start());
-    QSignalSpy woke(services.get(), &SessionServices::wokeFromSleep);
-    services->watchSessionEvents();
+    QSignalSpy woke(events.get(), &SessionEvents::wokeFromSleep);
+    events->watch();
 
     logind.emitPrepareForSleep(true);
     logind.emitPrepareForSleep(false);
@@ -327,7 +348,7 @@ void TestSessionServices::reportsWakeFromSleep()
     QTRY_COMPARE(woke.count(), 2);
 }
 
-void TestSessionServices::reportsOneEventPerUnlock_data()
+void TestLinuxPlatform::reportsOneEventPerUnlock_data()
 {
     QTest::addColumn<QStringList>("unlockReporters");
 
@@ -338,7 +359,7 @@ void TestSessionServices::reportsOneEventPerUnlock_data()
                                               u"logind"_s};
 }
 
-void TestSessionServices::reportsOneEventPerUnlock()
+void TestLinuxPlatform::reportsOneEventPerUnlock()
 {
     QFETCH(QStringList, unlockReporters);
 
@@ -347,8 +368,8 @@ void TestSessionServices::reportsOneEventPerUnlock()
     Peer screenSavers(u"screenSavers"_s);
     QVERIFY(screenSavers.own(u"org.gnome.ScreenSaver"_s));
     QVERIFY(screenSavers.own(u"org.freedesktop.ScreenSaver"_s));
-    QSignalSpy unlocked(services.get(), &SessionServices::screenUnlocked);
-    services->watchSessionEvents();
+    QSignalSpy unlocked(events.get(), &SessionEvents::screenUnlocked);
+    events->watch();
 
     const auto reportAll = [&](bool locked) {
         for (const QString &reporter : unlockReporters) {
@@ -371,13 +392,13 @@ void TestSessionServices::reportsOneEventPerUnlock()
     QCOMPARE(unlocked.count(), 2);
 }
 
-void TestSessionServices::ignoresScreenSaverSignalsFromNonOwners()
+void TestLinuxPlatform::ignoresScreenSaverSignalsFromNonOwners()
 {
     Peer screenSaver(u"screenSaver"_s);
     QVERIFY(screenSaver.own(u"org.gnome.ScreenSaver"_s));
     Peer stranger(u"stranger"_s);
-    QSignalSpy unlocked(services.get(), &SessionServices::screenUnlocked);
-    services->watchSessionEvents();
+    QSignalSpy unlocked(events.get(), &SessionEvents::screenUnlocked);
+    events->watch();
 
     stranger.emitSignal(u"/org/gnome/ScreenSaver"_s, u"org.gnome.ScreenSaver"_s, u"ActiveChanged"_s, {false});
     screenSaver.emitSignal(u"/org/gnome/ScreenSaver"_s, u"org.gnome.ScreenSaver"_s, u"ActiveChanged"_s,
@@ -387,7 +408,7 @@ void TestSessionServices::ignoresScreenSaverSignalsFromNonOwners()
     QTRY_COMPARE(unlocked.count(), 1);
 }
 
-void TestSessionServices::launchesPrograms()
+void TestLinuxPlatform::launchesPrograms()
 {
     const QString marker = environment->home() + u"/launched"_s;
     const QString program = environment->makeFolder(u"prefix/bin"_s) + u"/vellin"_s;
@@ -397,14 +418,14 @@ void TestSessionServices::launchesPrograms()
     script.close();
     QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
 
-    QCOMPARE(services->launchApplication(program), std::nullopt);
+    QCOMPARE(processes->launch(program), std::nullopt);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker) && QFileInfo(marker).size() > 0, busyMachineTimeoutMs);
     QFile started(marker);
     QVERIFY(started.open(QIODevice::ReadOnly));
     QCOMPARE(started.readAll().trimmed(), environment->home().toUtf8());
 }
 
-void TestSessionServices::reportsLaunchFailures_data()
+void TestLinuxPlatform::reportsLaunchFailures_data()
 {
     QTest::addColumn<QString>("fixture");
 
@@ -413,7 +434,7 @@ void TestSessionServices::reportsLaunchFailures_data()
     QTest::newRow("not a program") << u"text"_s;
 }
 
-void TestSessionServices::reportsLaunchFailures()
+void TestLinuxPlatform::reportsLaunchFailures()
 {
     QFETCH(QString, fixture);
 
@@ -425,28 +446,29 @@ void TestSessionServices::reportsLaunchFailures()
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("not a program\n");
     }
-    const std::optional<QString> error = services->launchApplication(path);
+    const std::optional<QString> error = processes->launch(path);
     QVERIFY(error);
     QVERIFY2(!error->isEmpty(), "the failure needs a description");
 }
 
-void TestSessionServices::forceEndsTheAgent()
+void TestLinuxPlatform::forceEndsTheAgent()
 {
-    services->forceEndAgent(); // none running: nothing happens
+    const auto loginItem = LoginItem::create();
+    loginItem->quitRunningAgents(); // none running: nothing happens
 
     QProcess agent;
     agent.start(QStringLiteral(FAKE_AGENT), {});
     QVERIFY(agent.waitForStarted());
-    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-    QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(agentName).value(), busyMachineTimeoutMs);
+    QDBusConnectionInterface *daemon = QDBusConnection::sessionBus().interface();
+    QTRY_VERIFY_WITH_TIMEOUT(daemon->isServiceRegistered(agentName).value(), busyMachineTimeoutMs);
 
-    services->forceEndAgent();
-    QVERIFY(!bus->isServiceRegistered(agentName).value());
+    loginItem->quitRunningAgents();
     QVERIFY(agent.waitForFinished(busyMachineTimeoutMs));
+    QTRY_VERIFY(!daemon->isServiceRegistered(agentName).value());
     QCOMPARE(agent.exitStatus(), QProcess::CrashExit);
 }
 
-void TestSessionServices::revealsFilesInTheFileManager()
+void TestLinuxPlatform::revealsFilesInTheFileManager()
 {
     FileManager fileManager;
     OtherProcess otherProcess;
@@ -456,14 +478,14 @@ void TestSessionServices::revealsFilesInTheFileManager()
                                               QDBusConnection::ExportAllSlots));
     QVERIFY(desktop.own(u"org.freedesktop.FileManager1"_s));
 
-    services->revealFile(u"/opt/my apps/bin/vellin"_s);
+    processes->revealFile(u"/opt/my apps/bin/vellin"_s);
     {
         const QMutexLocker locked(&fileManager.guard);
         QCOMPARE(fileManager.shown, QStringList{u"file:///opt/my%20apps/bin/vellin"_s});
     }
 }
 
-void TestSessionServices::opensTheFolderWithoutAFileManager()
+void TestLinuxPlatform::opensTheFolderWithoutAFileManager()
 {
     const QString bin = environment->makeFolder(u"fake-bin"_s);
     const QString record = environment->home() + u"/opened"_s;
@@ -474,7 +496,7 @@ void TestSessionServices::opensTheFolderWithoutAFileManager()
     QVERIFY(opener.setPermissions(opener.permissions() | QFile::ExeOwner));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8());
-    services->revealFile(u"/opt/my apps/bin/vellin"_s);
+    processes->revealFile(u"/opt/my apps/bin/vellin"_s);
     qputenv("PATH", path);
 
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, busyMachineTimeoutMs);
@@ -483,12 +505,12 @@ void TestSessionServices::opensTheFolderWithoutAFileManager()
     QCOMPARE(opened.readAll().trimmed(), QByteArray("/opt/my apps/bin"));
 }
 
-void TestSessionServices::withoutSystemBus()
+void TestLinuxPlatform::withoutSystemBus()
 {
     if (QDBusConnection::systemBus().isConnected())
         QSKIP("runs in a session without a system bus");
-    QSignalSpy terminated(services.get(), &SessionServices::applicationTerminated);
-    services->watchSessionEvents();
+    QSignalSpy terminated(bus.get(), &ProgramBus::applicationTerminated);
+    bus->watchApplication();
     {
         Peer application(u"application"_s);
         QVERIFY(application.own(applicationName));
@@ -496,19 +518,19 @@ void TestSessionServices::withoutSystemBus()
     QTRY_COMPARE(terminated.count(), 1);
 }
 
-void TestSessionServices::withoutSessionBus()
+void TestLinuxPlatform::withoutSessionBus()
 {
     if (QDBusConnection::sessionBus().isConnected())
         QSKIP("runs in a session without a session bus");
-    QCOMPARE(services->claimBusName(SessionServices::Program::application),
-             SessionServices::NameClaim::noSessionBus);
-    QCOMPARE(services->runningApplicationCount(), 0);
-    QVERIFY(!services->callReopen());
-    services->watchShowPrompt();
-    services->watchSessionEvents();
-    services->postShowPrompt();
-    services->forceEndAgent();
+    QCOMPARE(bus->claim(ProgramBus::Program::application), ProgramBus::NameClaim::noSessionBus);
+    QVERIFY(!bus->applicationRunning());
+    QVERIFY(!bus->callReopen());
+    bus->watchShowPrompt();
+    bus->watchApplication();
+    events->watch();
+    bus->postShowPrompt();
+    LoginItem::create()->quitRunningAgents();
 }
 
-QTEST_GUILESS_MAIN(TestSessionServices)
-#include "tst_sessionservices.moc"
+QTEST_GUILESS_MAIN(TestLinuxPlatform)
+#include "tst_linuxplatform.moc"

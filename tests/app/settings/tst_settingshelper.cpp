@@ -1,3 +1,4 @@
+#include "HelperControl.h"
 #include "SettingsModel.h"
 #include "SettingsView.h"
 #include "SettingsViewState.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
 private:
     void makeView();
 
+    std::unique_ptr<LoginItem> loginItem = LoginItem::create();
     std::unique_ptr<TestEnvironment> environment;
     std::unique_ptr<SettingsModel> model;
     std::unique_ptr<SettingsView> view;
@@ -88,6 +90,7 @@ private:
 
 void SettingsHelperTest::initTestCase()
 {
+    HelperControl::install(*loginItem);
     QVERIFY2(QFileInfo(agentPath()).isExecutable(), "run this test through run-with-stub-agent");
     QVERIFY(!qEnvironmentVariable("VELLIN_TEST_OPENED").isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "DataDirectory.h"
 #include "EventLog.h"
+#include "FakeLoginItem.h"
+#include "HelperControl.h"
 #include "Markers.h"
 #include "SettingsFixtures.h"
 #include "SettingsModel.h"
@@ -80,11 +82,14 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TestEnvironment> environment;
+    FakeLoginItem loginItem;
 };
 
 void SettingsModelTest::init()
 {
     environment = std::make_unique<TestEnvironment>();
+    loginItem = FakeLoginItem();
+    HelperControl::install(loginItem);
 }
 
 void SettingsModelTest::cleanup()

@@ -1,4 +1,6 @@
 #include "DataDirectory.h"
+#include "FakeLoginItem.h"
+#include "HelperControl.h"
 #include "Markers.h"
 #include "SettingsFixtures.h"
 #include "SettingsModel.h"
@@ -143,6 +145,7 @@ private:
     void openLogs();
 
     std::unique_ptr<TestEnvironment> environment;
+    FakeLoginItem loginItem;
     std::unique_ptr<SettingsModel> model;
     std::unique_ptr<SettingsView> view;
 };
@@ -150,6 +153,8 @@ private:
 void SettingsViewTest::init()
 {
     environment = std::make_unique<TestEnvironment>();
+    loginItem = FakeLoginItem();
+    HelperControl::install(loginItem);
 }
 
 void SettingsViewTest::cleanup()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+// Starting programs and showing files, for both programs. The installed layout is
+// <prefix>/bin/vellin and <prefix>/libexec/vellin-agent, each found from the running
+// executable's own folder.
+class Processes
+{
+public:
+    virtual ~Processes() = default;
+
+    // The implementation for the platform this build runs on.
+    static std::unique_ptr<Processes> create();
+
+    static QString applicationPath();
+    static QString agentPath();
+    // Whether some process runs the program at this path (compared by its real path).
+    static bool anyRuns(const QString &programPath);
+
+    // Starts the program in the background, without focus; a readable description on failure.
+    virtual std::optional<QString> launch(const QString &path) = 0;
+    // Shows the file selected in the file manager, else opens the folder that holds it.
+    virtual void revealFile(const QString &path) = 0;
+};

@@ -1,0 +1,284 @@
+#include "AgentDelegate.h"
+#include "AppConfig.h"
+#include "AppState.h"
+#include "EventLog.h"
+#include "FakeProcesses.h"
+#include "FakeProgramBus.h"
+#include "FakeSessionEvents.h"
+#include "Markers.h"
+#include "TestEnvironment.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString launching = u"main app not running, launching"_s;
+const QString posting = u"posting showPrompt"_s;
+
+// Yesterday stays owed all day for a required log with a folder, whatever the time, when
+// nothing was ever written since an install long ago.
+void writeRequiredLogs(const QStringList &logIDs)
+{
+    AppConfig config;
+    for (const QString &id : logIDs) {
+        LogConfig log;
+        log.id = id;
+        log.name = id;
+        log.folderPath = QDir::homePath() + u"/logs/"_s + id;
+        config.logs.append(log);
+    }
+    saveConfig(config);
+    saveState(AppState{2, u"2020-01-01"_s, {}});
+}
+
+// The EventLog's messages, without their timestamps.
+QStringList loggedMessages()
+{
+    QFile file(EventLog::path());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList messages;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines)
+        messages.append(line.mid(QStringLiteral("yyyy-MM-dd HH:mm:ss ").size()));
+    return messages;
+}
+
+QString ownerOf(const QString &message)
+{
+    return message.section(u" appRunning="_s, 0, 0);
+}
+
+} // namespace
+
+// The agent's decisions, in-process: real files in a temporary home, the platform faked.
+class TestAgentDelegate : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void idlesWhileHeldBack_data();
+    void idlesWhileHeldBack();
+    void launchesOrSignalsWhileOwed_data();
+    void launchesOrSignalsWhileOwed();
+    void signalsAgainOnlyWhenTheOwedKeyChanges();
+    void logsAQuietStateOnce();
+    void logsALaunchFailure();
+    void ticksOnSessionEvents();
+    void ticksHalfASecondAfterTheApplicationEnds();
+
+private:
+    std::unique_ptr<AgentDelegate> makeAgent(const QString &applicationPath);
+    QString installedApplication();
+
+    std::unique_ptr<TestEnvironment> environment;
+    std::unique_ptr<FakeProgramBus> bus;
+    std::unique_ptr<FakeProcesses> processes;
+    std::unique_ptr<FakeSessionEvents> sessionEvents;
+};
+
+void TestAgentDelegate::init()
+{
+    environment = std::make_unique<TestEnvironment>();
+    bus = std::make_unique<FakeProgramBus>();
+    processes = std::make_unique<FakeProcesses>();
+    sessionEvents = std::make_unique<FakeSessionEvents>();
+}
+
+void TestAgentDelegate::cleanup()
+{
+    sessionEvents.reset();
+    processes.reset();
+    bus.reset();
+    environment.reset();
+}
+
+std::unique_ptr<AgentDelegate> TestAgentDelegate::makeAgent(const QString &applicationPath)
+{
+    return std::make_unique<AgentDelegate>(*bus, *processes, *sessionEvents, applicationPath);
+}
+
+QString TestAgentDelegate::installedApplication()
+{
+    const QString path = environment->makeFolder(u"prefix/bin"_s) + u"/vellin"_s;
+    QFile program(path);
+    if (!program.open(QIODevice::WriteOnly))
+        qFatal("cannot lay out %s", qPrintable(path));
+    return path;
+}
+
+void TestAgentDelegate::idlesWhileHeldBack_data()
+{
+    QTest::addColumn<QString>("holdBack");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("kill switch") << u"kill switch"_s << u"kill switch present, idling"_s;
+    QTest::newRow("update marker") << u"update"_s << u"update in progress, idling"_s;
+    QTest::newRow("application missing") << u"missing"_s << u"app missing or in Trash, idling"_s;
+    QTest::newRow("application in the home Trash") << u"home trash"_s << u"app missing or in Trash, idling"_s;
+    QTest::newRow("application in a volume's Trash")
+        << u"volume trash"_s << u"app missing or in Trash, idling"_s;
+}
+
+void TestAgentDelegate::idlesWhileHeldBack()
+{
+    QFETCH(QString, holdBack);
+    QFETCH(QString, message);
+
+    writeRequiredLogs({u"work"_s});
+    QString application = installedApplication();
+    if (holdBack == u"kill switch")
+        setKillSwitch(true);
+    if (holdBack == u"update")
+        markUpdating();
+    if (holdBack == u"missing")
+        QFile::remove(application);
+    if (holdBack == u"home trash") {
+        application = environment->makeFolder(u".local/share/Trash/files/prefix/bin"_s) + u"/vellin"_s;
+        QFile(application).open(QIODevice::WriteOnly);
+    }
+    if (holdBack == u"volume trash") {
+        application = environment->makeFolder(u"media/.Trash-1000/files/bin"_s) + u"/vellin"_s;
+        QFile(application).open(QIODevice::WriteOnly);
+    }
+
+    const auto agent = makeAgent(application);
+    agent->tick(u"timer"_s);
+    agent->tick(u"timer"_s);
+
+    QCOMPARE(loggedMessages(), QStringList{message});
+    QCOMPARE(processes->launched, QStringList());
+    QCOMPARE(bus->showPromptPosts, 0);
+}
+
+void TestAgentDelegate::launchesOrSignalsWhileOwed_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("action");
+
+    QTest::newRow("application not running") << false << launching;
+    QTest::newRow("application running") << true << posting;
+}
+
+void TestAgentDelegate::launchesOrSignalsWhileOwed()
+{
+    QFETCH(bool, running);
+    QFETCH(QString, action);
+
+    writeRequiredLogs({u"work"_s});
+    const QString application = installedApplication();
+    bus->running = running;
+    const auto agent = makeAgent(application);
+    agent->tick(u"timer"_s);
+
+    const QStringList messages = loggedMessages();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages.at(0).startsWith(u"[timer] owed=[work@"_s), qPrintable(messages.at(0)));
+    QVERIFY(messages.at(0).endsWith(running ? u"appRunning=true"_s : u"appRunning=false"_s));
+    QCOMPARE(messages.at(1), action);
+    QCOMPARE(processes->launched, running ? QStringList() : QStringList{application});
+    QCOMPARE(bus->showPromptPosts, running ? 1 : 0);
+}
+
+void TestAgentDelegate::signalsAgainOnlyWhenTheOwedKeyChanges()
+{
+    writeRequiredLogs({u"work"_s});
+    bus->running = true;
+    const auto agent = makeAgent(installedApplication());
+    agent->tick(u"timer"_s);
+    agent->tick(u"timer"_s);
+    QCOMPARE(bus->showPromptPosts, 1);
+
+    writeRequiredLogs({u"work"_s, u"home"_s});
+    agent->tick(u"timer"_s);
+    QCOMPARE(bus->showPromptPosts, 2);
+    QCOMPARE(loggedMessages().count(posting), 2);
+
+    // Quit in between: every owed tick brings it back, with no new state line.
+    bus->running = false;
+    agent->tick(u"timer"_s);
+    agent->tick(u"timer"_s);
+    QCOMPARE(processes->launched.size(), 2);
+    QCOMPARE(loggedMessages().count(launching), 2);
+    QCOMPARE(bus->showPromptPosts, 2);
+}
+
+void TestAgentDelegate::logsAQuietStateOnce()
+{
+    AppConfig config;
+    LogConfig log;
+    log.id = u"work"_s;
+    log.name = u"Work"_s;
+    config.logs.append(log); // no folder: nothing can be owed
+    saveConfig(config);
+    const auto agent = makeAgent(installedApplication());
+    agent->tick(u"start"_s);
+    agent->tick(u"timer"_s);
+
+    QCOMPARE(loggedMessages(), QStringList{u"[start] owed=[] appRunning=false"_s});
+    QVERIFY(processes->launched.isEmpty());
+
+    // Leaving an idle state is a change worth a line.
+    setKillSwitch(true);
+    agent->tick(u"timer"_s);
+    setKillSwitch(false);
+    agent->tick(u"timer"_s);
+    QCOMPARE(loggedMessages().size(), 3);
+    QCOMPARE(ownerOf(loggedMessages().last()), u"[timer] owed=[]"_s);
+}
+
+void TestAgentDelegate::logsALaunchFailure()
+{
+    writeRequiredLogs({u"work"_s});
+    processes->launchFailure = u"No such file or directory"_s;
+    const auto agent = makeAgent(installedApplication());
+    agent->tick(u"timer"_s);
+
+    QCOMPARE(loggedMessages().mid(1),
+             (QStringList{launching, u"launch failed: No such file or directory"_s}));
+}
+
+void TestAgentDelegate::ticksOnSessionEvents()
+{
+    writeRequiredLogs({u"work"_s});
+    bus->running = true;
+    const auto agent = makeAgent(installedApplication());
+    agent->start();
+    QVERIFY(sessionEvents->watching);
+    QCOMPARE(bus->watchApplicationCalls, 1);
+
+    Q_EMIT sessionEvents->wokeFromSleep();
+    Q_EMIT sessionEvents->screenUnlocked();
+    const QStringList messages = loggedMessages();
+    QVERIFY(messages.contains(u"didWake"_s));
+    QVERIFY(messages.contains(u"screenIsUnlocked"_s));
+    QVERIFY2(messages.at(1).startsWith(u"[start] owed=[work@"_s), qPrintable(messages.join(u'\n')));
+    // The same owed key: the events tick, but nothing changes and nothing more is posted.
+    QCOMPARE(bus->showPromptPosts, 1);
+}
+
+void TestAgentDelegate::ticksHalfASecondAfterTheApplicationEnds()
+{
+    writeRequiredLogs({u"work"_s});
+    bus->running = true;
+    const auto agent = makeAgent(installedApplication());
+    agent->start();
+    QVERIFY(processes->launched.isEmpty());
+
+    bus->endApplication();
+    QVERIFY(processes->launched.isEmpty());
+    QTRY_COMPARE(processes->launched.size(), 1);
+    QVERIFY(loggedMessages().contains(u"main app terminated"_s));
+}
+
+QTEST_GUILESS_MAIN(TestAgentDelegate)
+#include "tst_agentdelegate.moc"
