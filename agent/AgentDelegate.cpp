@@ -45,7 +45,8 @@ bool isInTrash(const QString &path)
 AgentDelegate::AgentDelegate(ProgramBus &bus, Processes &processes, SessionEvents &sessionEvents,
                              const QString &applicationPath, QObject *parent)
     : QObject(parent), m_bus(bus), m_processes(processes), m_sessionEvents(sessionEvents),
-      m_applicationPath(applicationPath), m_lastKey(u"<none>"_s)
+      m_applicationPath(applicationPath), m_applicationInTrash(isInTrash(applicationPath)),
+      m_lastKey(u"<none>"_s)
 {
 }
 
@@ -134,7 +135,7 @@ void AgentDelegate::idle(const QString &token, const QString &message)
 
 bool AgentDelegate::appIsGone() const
 {
-    return isInTrash(m_applicationPath) || !QFileInfo::exists(m_applicationPath);
+    return m_applicationInTrash || !QFileInfo::exists(m_applicationPath);
 }
 
 void AgentDelegate::launchApp()

@@ -42,6 +42,9 @@ private:
     Processes &m_processes;
     SessionEvents &m_sessionEvents;
     const QString m_applicationPath;
+    // Decided once: the path is fixed, and a program running from inside a trash folder
+    // found that folder already there when it started.
+    const bool m_applicationInTrash;
     QTimer m_timer;
     QString m_lastKey;
 };
