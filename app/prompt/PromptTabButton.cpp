@@ -1,6 +1,7 @@
 #include "PromptTabButton.h"
 
 #include "PromptStyle.h"
+#include "VellinStyle.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -74,12 +75,13 @@ void PromptTabButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal middle = tabHeight / 2.0;
-    const QColor orange = PromptStyle::orange(palette());
+    const QColor orange = VellinStyle::orange(palette());
     int x = padding;
     if (shown.folderMissing) {
         const int size = triangleSize();
-        painter.drawPixmap(QPointF(x, middle - size / 2.0),
-                           PromptStyle::warningTriangle(size, orange, devicePixelRatioF()));
+        painter.drawPixmap(
+            QPointF(x, middle - size / 2.0),
+            VellinStyle::symbolPixmap(VellinStyle::Symbol::warning, size, orange, devicePixelRatioF()));
     } else if (shown.owed) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(orange);

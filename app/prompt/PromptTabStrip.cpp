@@ -3,6 +3,7 @@
 #include "PromptModel.h"
 #include "PromptStyle.h"
 #include "PromptTabButton.h"
+#include "VellinStyle.h"
 
 #include <QPainter>
 
@@ -91,7 +92,7 @@ void PromptTabStrip::resizeEvent(QResizeEvent *)
 void PromptTabStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), PromptStyle::tabStrip(editorColor, PromptStyle::isDark(palette())));
+    painter.fillRect(rect(), PromptStyle::tabStrip(editorColor, VellinStyle::isDark(palette())));
     if (const PromptTabButton *button = selectedButton()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);

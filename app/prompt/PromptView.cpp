@@ -3,6 +3,7 @@
 #include "PromptModel.h"
 #include "PromptStyle.h"
 #include "PromptTabStrip.h"
+#include "VellinStyle.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -199,16 +200,18 @@ QWidget *PromptView::makeFolderWarning()
 
 void PromptView::refreshSymbols()
 {
-    const QColor orange = PromptStyle::orange(palette());
+    const QColor orange = VellinStyle::orange(palette());
     const int captionSize = QFontMetrics(PromptStyle::caption()).height();
-    const QPixmap triangle = PromptStyle::warningTriangle(captionSize, orange, devicePixelRatioF());
+    const QPixmap triangle =
+        VellinStyle::symbolPixmap(VellinStyle::Symbol::warning, captionSize, orange, devicePixelRatioF());
     statusSymbol->setPixmap(triangle);
     folderSymbol->setPixmap(triangle);
     setTextColor(statusText, PromptStyle::secondary(palette()));
     setTextColor(folderText, orange);
     setTextColor(dateLabel, PromptStyle::secondary(palette()));
     setTextColor(emptyHint, PromptStyle::secondary(palette()));
-    gearButton->setIcon(PromptStyle::gear(symbolSize * 2, PromptStyle::secondary(palette())));
+    gearButton->setIcon(
+        VellinStyle::symbolIcon(VellinStyle::Symbol::gear, PromptStyle::secondary(palette())));
     gearButton->setIconSize(QSize(symbolSize + 2, symbolSize + 2));
 }
 
@@ -266,7 +269,7 @@ void PromptView::replaceEditor()
     textEditor->document()->setDocumentMargin(0);
     QPalette palette = textEditor->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, PromptStyle::editorText(PromptStyle::isDark(palette)));
+    palette.setColor(QPalette::Text, PromptStyle::editorText(VellinStyle::isDark(palette)));
     textEditor->setPalette(palette);
     textEditor->viewport()->setAutoFillBackground(false);
     connect(textEditor, &QTextEdit::textChanged, this, &PromptView::writeBackEditorText);

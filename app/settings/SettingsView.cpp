@@ -6,6 +6,7 @@
 #include "SettingsStyle.h"
 #include "SettingsViewState.h"
 #include "SidebarButton.h"
+#include "VellinStyle.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -26,17 +27,17 @@ namespace {
 constexpr int contentTop = 20;
 constexpr int titleGlyphInset = 5;
 
-SettingsStyle::Symbol paneSymbol(SettingsPane pane)
+VellinStyle::Symbol paneSymbol(SettingsPane pane)
 {
     switch (pane) {
     case SettingsPane::general:
-        return SettingsStyle::Symbol::gear;
+        return VellinStyle::Symbol::gear;
     case SettingsPane::logs:
-        return SettingsStyle::Symbol::document;
+        return VellinStyle::Symbol::document;
     case SettingsPane::about:
-        return SettingsStyle::Symbol::info;
+        return VellinStyle::Symbol::info;
     }
-    return SettingsStyle::Symbol::gear;
+    return VellinStyle::Symbol::gear;
 }
 
 void fillBackground(QWidget *widget, const QColor &color)

@@ -1,10 +1,10 @@
 #include "ChromeTabShape.h"
 #include "LogicalDay.h"
 #include "PromptModel.h"
-#include "PromptStyle.h"
 #include "PromptTabButton.h"
 #include "PromptTabStrip.h"
 #include "PromptView.h"
+#include "VellinStyle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -366,7 +366,7 @@ void PromptViewTest::stripIsDarkerThanThePage()
     model.setSelectedID(u"work"_s);
     QPalette palette;
     palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, PromptStyle::isDark(palette) ? Qt::white : Qt::black);
+    palette.setColor(QPalette::WindowText, VellinStyle::isDark(palette) ? Qt::white : Qt::black);
     PromptView view(&model, page, window);
     view.setPalette(palette);
     view.resize(520, 320);
