@@ -2,8 +2,6 @@
 
 #include "LogicalDay.h"
 
-#include <QLocale>
-
 using namespace Qt::StringLiterals;
 
 PromptModel::PromptModel(StatusDelays statusDelays, QObject *parent) : QObject(parent), delays(statusDelays)
@@ -149,14 +147,6 @@ bool PromptModel::isPristine(const PromptTab &tab)
     return text.isEmpty() || text == trimmedCanonical(tab.templateText);
 }
 
-QString PromptModel::formatDayKey(const QString &day, const QString &pattern)
-{
-    const QDate date = dateFromDayKey(day);
-    if (!date.isValid())
-        return day;
-    return QLocale().toString(date, pattern);
-}
-
 QString PromptModel::dayLabel(const QString &day, const QDateTime &now)
 {
     const QDate today = logicalDayStart(now);
@@ -164,7 +154,7 @@ QString PromptModel::dayLabel(const QString &day, const QDateTime &now)
         return u"Today"_s;
     if (day == dayKey(today.addDays(-1)))
         return u"Yesterday"_s;
-    return formatDayKey(day, shortDayPattern);
+    return shortDayText(day);
 }
 
 QString PromptModel::possessiveDayLabel(const QString &day, const QDateTime &now)

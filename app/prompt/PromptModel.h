@@ -54,13 +54,8 @@ public:
     void showStatus(const QString &text, bool warning);
 
     static bool isPristine(const PromptTab &tab);
-    // Patterns are Qt date formats, written in the user's locale.
-    static QString formatDayKey(const QString &day, const QString &pattern);
     static QString dayLabel(const QString &day, const QDateTime &now);
     static QString possessiveDayLabel(const QString &day, const QDateTime &now);
-
-    static inline const QString longDayPattern = QStringLiteral("dddd d MMMM yyyy");
-    static inline const QString shortDayPattern = QStringLiteral("ddd d MMM");
 
     // Actions the view fires; the controller installs its own.
     std::function<void()> onSubmit = [] {};

@@ -1,5 +1,6 @@
 #include "PromptView.h"
 
+#include "LogicalDay.h"
 #include "PromptModel.h"
 #include "PromptStyle.h"
 #include "PromptTabStrip.h"
@@ -253,7 +254,7 @@ void PromptView::refreshEditor()
         return;
     if (tab->text != editorSource)
         loadEditorText(tab->text);
-    dateLabel->setText(PromptModel::formatDayKey(tab->day, PromptModel::longDayPattern));
+    dateLabel->setText(longDayText(tab->day));
     textEditor->setAccessibleName(tab->logName + u" entry"_s);
 }
 

@@ -1,3 +1,4 @@
+#include "LogicalDay.h"
 #include "PromptModel.h"
 
 #include <QElapsedTimer>
@@ -41,8 +42,6 @@ private Q_SLOTS:
     void canSubmit();
     void dayLabels_data();
     void dayLabels();
-    void formatDayKey_data();
-    void formatDayKey();
     void labelsFollowTheUsersLocale();
     void showStatusSetsTextWarningThenVisibility();
     void statusFadesThenClears();
@@ -263,35 +262,11 @@ void PromptModelTest::dayLabels()
     QCOMPARE(PromptModel::possessiveDayLabel(day, at(now)), possessive);
 }
 
-void PromptModelTest::formatDayKey_data()
-{
-    QTest::addColumn<QString>("day");
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QString>("formatted");
-    QTest::newRow("long") << u"2025-03-03"_s << PromptModel::longDayPattern << u"Monday 3 March 2025"_s;
-    QTest::newRow("short") << u"2025-03-03"_s << PromptModel::shortDayPattern << u"Mon 3 Mar"_s;
-    QTest::newRow("leap day") << u"2024-02-29"_s << PromptModel::longDayPattern
-                              << u"Thursday 29 February 2024"_s;
-    QTest::newRow("no such date") << u"2025-02-30"_s << PromptModel::longDayPattern << u"2025-02-30"_s;
-    QTest::newRow("without leading zeros") << u"2025-3-3"_s << PromptModel::longDayPattern << u"2025-3-3"_s;
-    QTest::newRow("other order") << u"03-03-2025"_s << PromptModel::longDayPattern << u"03-03-2025"_s;
-    QTest::newRow("trailing text") << u"2025-03-03x"_s << PromptModel::longDayPattern << u"2025-03-03x"_s;
-    QTest::newRow("empty") << u""_s << PromptModel::longDayPattern << u""_s;
-}
-
-void PromptModelTest::formatDayKey()
-{
-    QFETCH(QString, day);
-    QFETCH(QString, pattern);
-    QFETCH(QString, formatted);
-    QCOMPARE(PromptModel::formatDayKey(day, pattern), formatted);
-}
-
 void PromptModelTest::labelsFollowTheUsersLocale()
 {
     const QLocale english = QLocale();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString longLabel = PromptModel::formatDayKey(u"2025-03-03"_s, PromptModel::longDayPattern);
+    const QString longLabel = longDayText(u"2025-03-03"_s);
     const QString shortLabel = PromptModel::dayLabel(u"2025-03-03"_s, at(u"2025-03-10 12:00:00"_s));
     QLocale::setDefault(english);
     QCOMPARE(longLabel, u"Montag 3 März 2025"_s);
