@@ -44,6 +44,41 @@ void PromptModel::setStatusIsWarning(bool warning)
     Q_EMIT statusIsWarningChanged();
 }
 
+void PromptModel::setOnSubmit(std::function<void()> action)
+{
+    m_onSubmit = std::move(action);
+}
+
+void PromptModel::setOnDismiss(std::function<void()> action)
+{
+    m_onDismiss = std::move(action);
+}
+
+void PromptModel::setOnSettings(std::function<void()> action)
+{
+    m_onSettings = std::move(action);
+}
+
+void PromptModel::setOnTextChanged(std::function<void(const QString &)> action)
+{
+    m_onTextChanged = std::move(action);
+}
+
+void PromptModel::runSubmit()
+{
+    m_onSubmit();
+}
+
+void PromptModel::runDismiss()
+{
+    m_onDismiss();
+}
+
+void PromptModel::runSettings()
+{
+    m_onSettings();
+}
+
 qsizetype PromptModel::selectedIndex() const
 {
     for (qsizetype index = 0; index < tabList.size(); ++index) {
@@ -85,7 +120,7 @@ void PromptModel::setSelectedText(const QString &text)
         return;
     tabList[index].text = text;
     Q_EMIT tabsChanged();
-    onTextChanged(selection);
+    m_onTextChanged(selection);
 }
 
 bool PromptModel::canSubmit() const

@@ -57,11 +57,16 @@ public:
     static QString dayLabel(const QString &day, const QDateTime &now);
     static QString possessiveDayLabel(const QString &day, const QDateTime &now);
 
-    // Actions the view fires; the controller installs its own.
-    std::function<void()> onSubmit = [] {};
-    std::function<void()> onDismiss = [] {};
-    std::function<void()> onSettings = [] {};
-    std::function<void(const QString &logID)> onTextChanged = [](const QString &) {};
+    // The actions the view fires; the controller installs its own, which do
+    // nothing until then.
+    void setOnSubmit(std::function<void()> action);
+    void setOnDismiss(std::function<void()> action);
+    void setOnSettings(std::function<void()> action);
+    // Run after every change of the selected tab's text.
+    void setOnTextChanged(std::function<void(const QString &logID)> action);
+    void runSubmit();
+    void runDismiss();
+    void runSettings();
 
 Q_SIGNALS:
     void tabsChanged();
@@ -86,4 +91,8 @@ private:
     // The pending hide-and-clear job; a child of the model, so it can never
     // outlive it.
     QPointer<QTimer> statusTask;
+    std::function<void()> m_onSubmit = [] {};
+    std::function<void()> m_onDismiss = [] {};
+    std::function<void()> m_onSettings = [] {};
+    std::function<void(const QString &logID)> m_onTextChanged = [](const QString &) {};
 };

@@ -29,7 +29,7 @@ QSettings userDefaults()
 PromptPanel::PromptPanel(QWidget *content)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    beep = &QApplication::beep;
+    m_beep = &QApplication::beep;
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(u"Vellin"_s);
     setMinimumSize(minPanelSize);
@@ -52,6 +52,21 @@ PromptPanel::PromptPanel(QWidget *content)
 
     winId();
     new PanelEdgeResizer(this);
+}
+
+void PromptPanel::setCanDismiss(std::function<bool()> test)
+{
+    m_canDismiss = std::move(test);
+}
+
+void PromptPanel::setOnDismiss(std::function<void()> action)
+{
+    m_onDismiss = std::move(action);
+}
+
+void PromptPanel::setBeep(std::function<void()> action)
+{
+    m_beep = std::move(action);
 }
 
 void PromptPanel::restoreFrame()
@@ -134,11 +149,11 @@ void PromptPanel::closeEvent(QCloseEvent *event)
     event->ignore();
     // The window manager's close button or shortcut is the user asking to dismiss.
     if (event->spontaneous()) {
-        if (canDismiss())
-            onDismiss();
+        if (m_canDismiss())
+            m_onDismiss();
         return;
     }
-    if (canDismiss())
+    if (m_canDismiss())
         event->accept();
 }
 
@@ -157,16 +172,16 @@ void PromptPanel::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (canDismiss())
-        onDismiss();
+    if (m_canDismiss())
+        m_onDismiss();
 }
 
 void PromptPanel::dismissOrBeep()
 {
-    if (canDismiss())
-        onDismiss();
+    if (m_canDismiss())
+        m_onDismiss();
     else
-        beep();
+        m_beep();
 }
 
 void PromptPanel::mousePressEvent(QMouseEvent *event)

@@ -138,7 +138,7 @@ QWidget *PromptView::makeFooter(const QColor &footerColor)
     gearButton->setToolTip(u"Settings"_s);
     gearButton->setAccessibleName(u"Settings"_s);
     gearButton->setFocusPolicy(Qt::TabFocus);
-    connect(gearButton, &QToolButton::clicked, this, [this] { model->onSettings(); });
+    connect(gearButton, &QToolButton::clicked, this, [this] { model->runSettings(); });
     row->addWidget(gearButton);
 
     row->addWidget(makeStatusRow());
@@ -147,7 +147,7 @@ QWidget *PromptView::makeFooter(const QColor &footerColor)
 
     dismissButton = new QPushButton(u"Close"_s, footer);
     dismissButton->setAutoDefault(false);
-    connect(dismissButton, &QPushButton::clicked, this, [this] { model->onDismiss(); });
+    connect(dismissButton, &QPushButton::clicked, this, [this] { model->runDismiss(); });
     row->addWidget(dismissButton);
 
     sendButton = new QPushButton(u"Submit"_s, footer);
@@ -347,7 +347,7 @@ qreal PromptView::statusOpacity() const
 void PromptView::submitIfAllowed()
 {
     if (model->canSubmit())
-        model->onSubmit();
+        model->runSubmit();
 }
 
 void PromptView::focusEditor()

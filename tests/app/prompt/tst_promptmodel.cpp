@@ -65,10 +65,12 @@ void PromptModelTest::startsEmpty()
     QCOMPARE(model.statusVisible(), true);
     QCOMPARE(model.statusIsWarning(), false);
     // The default actions are there and do nothing.
-    model.onSubmit();
-    model.onDismiss();
-    model.onSettings();
-    model.onTextChanged(u"work"_s);
+    model.runSubmit();
+    model.runDismiss();
+    model.runSettings();
+    model.setTabs({tab(u"work"_s)});
+    model.setSelectedID(u"work"_s);
+    model.setSelectedText(u"typed"_s);
 }
 
 void PromptModelTest::settersNotifyEvenWhenUnchanged_data()
@@ -120,7 +122,7 @@ void PromptModelTest::nothingSelected()
     model.setTabs(tabs);
     model.setSelectedID(selectedID);
     int reported = 0;
-    model.onTextChanged = [&](const QString &) { ++reported; };
+    model.setOnTextChanged([&](const QString &) { ++reported; });
     QSignalSpy tabsChanged(&model, &PromptModel::tabsChanged);
 
     QVERIFY(!model.selectedTab());
@@ -139,7 +141,7 @@ void PromptModelTest::typingReplacesSelectedTextAndReportsOnce()
     model.setTabs({tab(u"work"_s, u"a"_s), tab(u"home"_s, u"b"_s)});
     model.setSelectedID(u"home"_s);
     QStringList reported;
-    model.onTextChanged = [&](const QString &logID) { reported.append(logID); };
+    model.setOnTextChanged([&](const QString &logID) { reported.append(logID); });
     QSignalSpy tabsChanged(&model, &PromptModel::tabsChanged);
 
     model.setSelectedText(u"b and more"_s);

@@ -139,8 +139,8 @@ void PromptPanelTest::init()
     auto *view = new PromptView(model.get(), Qt::white, QColor(0xec, 0xec, 0xec));
     panel = std::make_unique<PromptPanel>(view);
     events.clear();
-    panel->onDismiss = [this] { events.append(u"dismiss"_s); };
-    panel->beep = [this] { events.append(u"beep"_s); };
+    panel->setOnDismiss([this] { events.append(u"dismiss"_s); });
+    panel->setBeep([this] { events.append(u"beep"_s); });
 }
 
 void PromptPanelTest::cleanup()
@@ -319,10 +319,10 @@ void PromptPanelTest::keysAskBeforeDismissing()
     QFETCH(bool, allowed);
     QFETCH(QStringList, expected);
     int asked = 0;
-    panel->canDismiss = [&] {
+    panel->setCanDismiss([&] {
         ++asked;
         return allowed;
-    };
+    });
     showPanel();
     xdotool({u"windowactivate"_s, u"--sync"_s, QString::number(panelId())});
     QTRY_VERIFY(panel->findChild<PromptView *>()->editor()->hasFocus());
@@ -348,10 +348,10 @@ void PromptPanelTest::closeRequestOfTheWindowManager()
     QFETCH(bool, allowed);
     QFETCH(QStringList, expected);
     int asked = 0;
-    panel->canDismiss = [&] {
+    panel->setCanDismiss([&] {
         ++asked;
         return allowed;
-    };
+    });
     showPanel();
 
     run(u"wmctrl"_s, {u"-i"_s, u"-c"_s, QString::number(panelId())});
@@ -364,7 +364,7 @@ void PromptPanelTest::closeRequestOfTheWindowManager()
 
 void PromptPanelTest::minimiseAndMaximiseNeverAct()
 {
-    panel->canDismiss = [] { return true; };
+    panel->setCanDismiss([] { return true; });
     showPanel();
     const QRect frame = panel->geometry();
 

@@ -102,7 +102,7 @@ void PromptViewTest::typingReportsEveryChangeOnce()
 {
     ShownView shown({tab(u"work"_s, u"Work"_s), tab(u"home"_s, u"Home"_s)}, u"work"_s);
     QStringList reported;
-    shown.model.onTextChanged = [&](const QString &logID) { reported.append(logID); };
+    shown.model.setOnTextChanged([&](const QString &logID) { reported.append(logID); });
     QTRY_VERIFY(shown.view->editor()->hasFocus());
 
     QTest::keyClicks(shown.view->editor(), u"Shipped"_s);
@@ -146,7 +146,7 @@ void PromptViewTest::newTextForTheSameTabReachesTheEditorQuietly()
 {
     ShownView shown({tab(u"work"_s, u"Work"_s, u"typed"_s)}, u"work"_s);
     int reported = 0;
-    shown.model.onTextChanged = [&](const QString &) { ++reported; };
+    shown.model.setOnTextChanged([&](const QString &) { ++reported; });
     const QTextEdit *editor = shown.view->editor();
 
     // As after a submission: the same log and day come back with the template.
@@ -192,7 +192,7 @@ void PromptViewTest::submitFollowsCanSubmit()
     work.folderMissing = folderMissing;
     ShownView shown({work}, u"work"_s);
     int submitted = 0;
-    shown.model.onSubmit = [&] { ++submitted; };
+    shown.model.setOnSubmit([&] { ++submitted; });
     QTRY_VERIFY(shown.view->editor()->hasFocus());
 
     QCOMPARE(shown.view->submitButton()->isEnabled(), enabled);
@@ -214,9 +214,9 @@ void PromptViewTest::buttonsFireTheirActions()
     ShownView shown({tab(u"work"_s, u"Work"_s, u"Done"_s)}, u"work"_s);
     shown.model.setCanDismiss(true);
     QStringList fired;
-    shown.model.onSubmit = [&] { fired.append(u"submit"_s); };
-    shown.model.onDismiss = [&] { fired.append(u"dismiss"_s); };
-    shown.model.onSettings = [&] { fired.append(u"settings"_s); };
+    shown.model.setOnSubmit([&] { fired.append(u"submit"_s); });
+    shown.model.setOnDismiss([&] { fired.append(u"dismiss"_s); });
+    shown.model.setOnSettings([&] { fired.append(u"settings"_s); });
 
     QTest::mouseClick(shown.view->settingsButton(), Qt::LeftButton);
     QTest::mouseClick(shown.view->closeButton(), Qt::LeftButton);
