@@ -4,43 +4,43 @@
 
 using namespace Qt::StringLiterals;
 
-PromptModel::PromptModel(StatusDelays statusDelays, QObject *parent) : QObject(parent), delays(statusDelays)
+PromptModel::PromptModel(StatusDelays statusDelays, QObject *parent) : QObject(parent), m_delays(statusDelays)
 {
 }
 
 void PromptModel::setTabs(const QList<PromptTab> &tabs)
 {
-    tabList = tabs;
+    m_tabs = tabs;
     Q_EMIT tabsChanged();
 }
 
 void PromptModel::setSelectedID(const QString &id)
 {
-    selection = id;
+    m_selectedID = id;
     Q_EMIT selectedIDChanged();
 }
 
 void PromptModel::setStatus(const QString &status)
 {
-    statusText = status;
+    m_status = status;
     Q_EMIT statusChanged();
 }
 
 void PromptModel::setCanDismiss(bool canDismiss)
 {
-    dismissible = canDismiss;
+    m_canDismiss = canDismiss;
     Q_EMIT canDismissChanged();
 }
 
 void PromptModel::setStatusVisible(bool visible)
 {
-    statusShown = visible;
+    m_statusVisible = visible;
     Q_EMIT statusVisibleChanged();
 }
 
 void PromptModel::setStatusIsWarning(bool warning)
 {
-    statusWarns = warning;
+    m_statusIsWarning = warning;
     Q_EMIT statusIsWarningChanged();
 }
 
@@ -81,8 +81,8 @@ void PromptModel::runSettings()
 
 qsizetype PromptModel::selectedIndex() const
 {
-    for (qsizetype index = 0; index < tabList.size(); ++index) {
-        if (tabList.at(index).logID == selection)
+    for (qsizetype index = 0; index < m_tabs.size(); ++index) {
+        if (m_tabs.at(index).logID == m_selectedID)
             return index;
     }
     return -1;
@@ -93,7 +93,7 @@ std::optional<PromptTab> PromptModel::selectedTab() const
     const qsizetype index = selectedIndex();
     if (index < 0)
         return std::nullopt;
-    return tabList.at(index);
+    return m_tabs.at(index);
 }
 
 QString PromptModel::selectionKey() const
@@ -118,9 +118,9 @@ void PromptModel::setSelectedText(const QString &text)
     const qsizetype index = selectedIndex();
     if (index < 0)
         return;
-    tabList[index].text = text;
+    m_tabs[index].text = text;
     Q_EMIT tabsChanged();
-    m_onTextChanged(selection);
+    m_onTextChanged(m_selectedID);
 }
 
 bool PromptModel::canSubmit() const
@@ -135,16 +135,16 @@ void PromptModel::showStatus(const QString &text, bool warning)
     setStatus(text);
     setStatusIsWarning(warning);
     setStatusVisible(true);
-    statusTask = startStatusTask();
+    m_statusTask = startStatusTask();
 }
 
 void PromptModel::cancelStatusTask()
 {
-    if (!statusTask)
+    if (!m_statusTask)
         return;
-    statusTask->stop();
-    statusTask->deleteLater();
-    statusTask = nullptr;
+    m_statusTask->stop();
+    m_statusTask->deleteLater();
+    m_statusTask = nullptr;
 }
 
 QTimer *PromptModel::startStatusTask()
@@ -157,13 +157,13 @@ QTimer *PromptModel::startStatusTask()
         if (!faded) {
             faded = true;
             setStatusVisible(false);
-            job->start(delays.clear);
+            job->start(m_delays.clear);
             return;
         }
         setStatus(QString());
         job->deleteLater();
     });
-    job->start(delays.hide);
+    job->start(m_delays.hide);
     return job;
 }
 

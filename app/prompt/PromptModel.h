@@ -32,17 +32,17 @@ class PromptModel : public QObject
 public:
     explicit PromptModel(StatusDelays statusDelays = {}, QObject *parent = nullptr);
 
-    QList<PromptTab> tabs() const { return tabList; }
+    QList<PromptTab> tabs() const { return m_tabs; }
     void setTabs(const QList<PromptTab> &tabs);
-    QString selectedID() const { return selection; }
+    QString selectedID() const { return m_selectedID; }
     void setSelectedID(const QString &id);
-    QString status() const { return statusText; }
+    QString status() const { return m_status; }
     void setStatus(const QString &status);
-    bool canDismiss() const { return dismissible; }
+    bool canDismiss() const { return m_canDismiss; }
     void setCanDismiss(bool canDismiss);
-    bool statusVisible() const { return statusShown; }
+    bool statusVisible() const { return m_statusVisible; }
     void setStatusVisible(bool visible);
-    bool statusIsWarning() const { return statusWarns; }
+    bool statusIsWarning() const { return m_statusIsWarning; }
     void setStatusIsWarning(bool warning);
 
     std::optional<PromptTab> selectedTab() const;
@@ -81,16 +81,16 @@ private:
     void cancelStatusTask();
     QTimer *startStatusTask();
 
-    StatusDelays delays;
-    QList<PromptTab> tabList;
-    QString selection;
-    QString statusText;
-    bool dismissible = false;
-    bool statusShown = true;
-    bool statusWarns = false;
+    StatusDelays m_delays;
+    QList<PromptTab> m_tabs;
+    QString m_selectedID;
+    QString m_status;
+    bool m_canDismiss = false;
+    bool m_statusVisible = true;
+    bool m_statusIsWarning = false;
     // The pending hide-and-clear job; a child of the model, so it can never
     // outlive it.
-    QPointer<QTimer> statusTask;
+    QPointer<QTimer> m_statusTask;
     std::function<void()> m_onSubmit = [] {};
     std::function<void()> m_onDismiss = [] {};
     std::function<void()> m_onSettings = [] {};

@@ -46,9 +46,9 @@ PromptPanel::PromptPanel(QWidget *content)
     }
 
     // A drag writes many frames; the settings file gets the last one.
-    frameSaver.setSingleShot(true);
-    frameSaver.setInterval(frameSaveDelay);
-    connect(&frameSaver, &QTimer::timeout, this, &PromptPanel::saveFrame);
+    m_frameSaver.setSingleShot(true);
+    m_frameSaver.setInterval(frameSaveDelay);
+    connect(&m_frameSaver, &QTimer::timeout, this, &PromptPanel::saveFrame);
 
     winId();
     new PanelEdgeResizer(this);
@@ -83,7 +83,7 @@ void PromptPanel::restoreFrame()
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (!restored || std::none_of(screens.begin(), screens.end(), onSomeScreen))
         placeTopCentre();
-    savesFrame = true;
+    m_savesFrame = true;
 }
 
 void PromptPanel::placeTopCentre()
@@ -120,27 +120,27 @@ void PromptPanel::showEvent(QShowEvent *event)
 void PromptPanel::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (frameSaver.isActive())
+    if (m_frameSaver.isActive())
         saveFrame();
 }
 
 void PromptPanel::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (savesFrame)
-        frameSaver.start();
+    if (m_savesFrame)
+        m_frameSaver.start();
 }
 
 void PromptPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (savesFrame)
-        frameSaver.start();
+    if (m_savesFrame)
+        m_frameSaver.start();
 }
 
 void PromptPanel::saveFrame()
 {
-    frameSaver.stop();
+    m_frameSaver.stop();
     userDefaults().setValue(frameKey, geometry());
 }
 

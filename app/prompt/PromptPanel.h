@@ -50,8 +50,8 @@ private:
     void dismissOrBeep();
     void saveFrame();
 
-    QTimer frameSaver;
-    bool savesFrame = false;
+    QTimer m_frameSaver;
+    bool m_savesFrame = false;
     std::function<bool()> m_canDismiss = [] { return false; };
     std::function<void()> m_onDismiss = [] {};
     std::function<void()> m_beep;

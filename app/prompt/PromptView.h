@@ -31,19 +31,19 @@ public:
     PromptView(PromptModel *model, const QColor &editorColor, const QColor &footerColor,
                QWidget *parent = nullptr);
 
-    PromptTabStrip *tabStrip() const { return strip; }
+    PromptTabStrip *tabStrip() const { return m_tabStrip; }
     // The current editor; a new one replaces it whenever another log or day
     // comes under it, and there is none while nothing is selected.
-    QTextEdit *editor() const { return textEditor; }
-    QLabel *dateLine() const { return dateLabel; }
-    QToolButton *settingsButton() const { return gearButton; }
-    QPushButton *closeButton() const { return dismissButton; }
-    QPushButton *submitButton() const { return sendButton; }
-    QWidget *statusRow() const { return statusArea; }
-    QLabel *statusLabel() const { return statusText; }
-    QLabel *statusIcon() const { return statusSymbol; }
-    QWidget *folderWarning() const { return folderNotice; }
-    QWidget *emptyState() const { return emptyPage; }
+    QTextEdit *editor() const { return m_editor; }
+    QLabel *dateLine() const { return m_dateLine; }
+    QToolButton *settingsButton() const { return m_settingsButton; }
+    QPushButton *closeButton() const { return m_closeButton; }
+    QPushButton *submitButton() const { return m_submitButton; }
+    QWidget *statusRow() const { return m_statusRow; }
+    QLabel *statusLabel() const { return m_statusLabel; }
+    QLabel *statusIcon() const { return m_statusIcon; }
+    QWidget *folderWarning() const { return m_folderWarning; }
+    QWidget *emptyState() const { return m_emptyState; }
     qreal statusOpacity() const;
 
 protected:
@@ -70,32 +70,32 @@ private:
     void submitIfAllowed();
     void focusEditor();
 
-    PromptModel *model;
-    PromptTabStrip *strip = nullptr;
-    QStackedLayout *pages = nullptr;
-    QWidget *editorPage = nullptr;
-    QWidget *emptyPage = nullptr;
-    QLabel *emptyHint = nullptr;
-    QVBoxLayout *editorHolder = nullptr;
-    QPointer<QTextEdit> textEditor;
-    QLabel *dateLabel = nullptr;
-    QToolButton *gearButton = nullptr;
-    QWidget *statusArea = nullptr;
-    QLabel *statusSymbol = nullptr;
-    QLabel *statusText = nullptr;
-    QGraphicsOpacityEffect *statusEffect = nullptr;
-    QPropertyAnimation *statusFade = nullptr;
-    QWidget *folderNotice = nullptr;
-    QLabel *folderSymbol = nullptr;
-    QLabel *folderText = nullptr;
-    QPushButton *dismissButton = nullptr;
-    QPushButton *sendButton = nullptr;
-    QList<QShortcut *> submitShortcuts;
-    QString shownKey;
+    PromptModel *m_model;
+    PromptTabStrip *m_tabStrip = nullptr;
+    QStackedLayout *m_pages = nullptr;
+    QWidget *m_editorPage = nullptr;
+    QWidget *m_emptyState = nullptr;
+    QLabel *m_emptyHint = nullptr;
+    QVBoxLayout *m_editorHolder = nullptr;
+    QPointer<QTextEdit> m_editor;
+    QLabel *m_dateLine = nullptr;
+    QToolButton *m_settingsButton = nullptr;
+    QWidget *m_statusRow = nullptr;
+    QLabel *m_statusIcon = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QGraphicsOpacityEffect *m_statusEffect = nullptr;
+    QPropertyAnimation *m_statusFade = nullptr;
+    QWidget *m_folderWarning = nullptr;
+    QLabel *m_folderSymbol = nullptr;
+    QLabel *m_folderText = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QPushButton *m_submitButton = nullptr;
+    QList<QShortcut *> m_submitShortcuts;
+    QString m_shownKey;
     // The model's text as the editor last took it in or gave it back. The
     // editor may hold it differently (line breaks "\r\n" become "\n"), which
     // alone is no reason to reload it under the user's cursor.
-    QString editorSource;
-    bool loadingEditor = false;
-    bool shownOnce = false;
+    QString m_editorSource;
+    bool m_loadingEditor = false;
+    bool m_shownOnce = false;
 };

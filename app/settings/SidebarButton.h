@@ -19,5 +19,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    VellinStyle::Symbol paneSymbol;
+    VellinStyle::Symbol m_symbol;
 };
