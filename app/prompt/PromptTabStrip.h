@@ -20,7 +20,6 @@ public:
 
     PromptTabStrip(PromptModel *model, const QColor &editorColor, QWidget *parent = nullptr);
 
-    QList<PromptTabButton *> buttons() const { return m_buttons; }
     // Rebuilds the tabs from the model; the day labels use the moment of the call.
     void refresh();
 

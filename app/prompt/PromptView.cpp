@@ -169,6 +169,7 @@ QWidget *PromptView::makeFooter(const QColor &footerColor)
 QWidget *PromptView::makeStatusRow()
 {
     m_statusRow = new QWidget(this);
+    m_statusRow->setObjectName(u"status"_s);
     auto *row = new QHBoxLayout(m_statusRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
@@ -337,11 +338,6 @@ void PromptView::animateStatusOpacity()
     m_statusFade->setStartValue(m_statusEffect->opacity());
     m_statusFade->setEndValue(m_model->statusVisible() ? 1.0 : 0.0);
     m_statusFade->start();
-}
-
-qreal PromptView::statusOpacity() const
-{
-    return m_statusEffect->opacity();
 }
 
 void PromptView::submitIfAllowed()

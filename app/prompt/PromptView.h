@@ -13,7 +13,6 @@ class QPropertyAnimation;
 class QPushButton;
 class QShortcut;
 class QStackedLayout;
-
 class QToolButton;
 class QVBoxLayout;
 
@@ -30,21 +29,6 @@ public:
     // editorColor is the page (and selected tab) colour, footerColor the chrome's.
     PromptView(PromptModel *model, const QColor &editorColor, const QColor &footerColor,
                QWidget *parent = nullptr);
-
-    PromptTabStrip *tabStrip() const { return m_tabStrip; }
-    // The current editor; a new one replaces it whenever another log or day
-    // comes under it, and there is none while nothing is selected.
-    QTextEdit *editor() const { return m_editor; }
-    QLabel *dateLine() const { return m_dateLine; }
-    QToolButton *settingsButton() const { return m_settingsButton; }
-    QPushButton *closeButton() const { return m_closeButton; }
-    QPushButton *submitButton() const { return m_submitButton; }
-    QWidget *statusRow() const { return m_statusRow; }
-    QLabel *statusLabel() const { return m_statusLabel; }
-    QLabel *statusIcon() const { return m_statusIcon; }
-    QWidget *folderWarning() const { return m_folderWarning; }
-    QWidget *emptyState() const { return m_emptyState; }
-    qreal statusOpacity() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -77,6 +61,8 @@ private:
     QWidget *m_emptyState = nullptr;
     QLabel *m_emptyHint = nullptr;
     QVBoxLayout *m_editorHolder = nullptr;
+    // A new editor replaces it whenever another log or day comes under it, and
+    // there is none while nothing is selected.
     QPointer<QTextEdit> m_editor;
     QLabel *m_dateLine = nullptr;
     QToolButton *m_settingsButton = nullptr;

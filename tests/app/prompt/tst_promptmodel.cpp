@@ -22,7 +22,7 @@ QDateTime at(const QString &moment)
 
 } // namespace
 
-class PromptModelTest : public QObject
+class TestPromptModel : public QObject
 {
     Q_OBJECT
 
@@ -50,12 +50,12 @@ private Q_SLOTS:
     void pendingJobDiesWithTheModel();
 };
 
-void PromptModelTest::initTestCase()
+void TestPromptModel::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
 }
 
-void PromptModelTest::startsEmpty()
+void TestPromptModel::startsEmpty()
 {
     PromptModel model;
     QVERIFY(model.tabs().isEmpty());
@@ -73,7 +73,7 @@ void PromptModelTest::startsEmpty()
     model.setSelectedText(u"typed"_s);
 }
 
-void PromptModelTest::settersNotifyEvenWhenUnchanged_data()
+void TestPromptModel::settersNotifyEvenWhenUnchanged_data()
 {
     QTest::addColumn<QString>("field");
     QTest::newRow("tabs") << u"tabs"_s;
@@ -84,7 +84,7 @@ void PromptModelTest::settersNotifyEvenWhenUnchanged_data()
     QTest::newRow("statusIsWarning") << u"statusIsWarning"_s;
 }
 
-void PromptModelTest::settersNotifyEvenWhenUnchanged()
+void TestPromptModel::settersNotifyEvenWhenUnchanged()
 {
     QFETCH(QString, field);
     PromptModel model;
@@ -105,7 +105,7 @@ void PromptModelTest::settersNotifyEvenWhenUnchanged()
     QCOMPARE(spy.count(), 2);
 }
 
-void PromptModelTest::nothingSelected_data()
+void TestPromptModel::nothingSelected_data()
 {
     QTest::addColumn<QList<PromptTab>>("tabs");
     QTest::addColumn<QString>("selectedID");
@@ -114,7 +114,7 @@ void PromptModelTest::nothingSelected_data()
     QTest::newRow("id of no tab") << QList<PromptTab>{tab(u"work"_s, u"typed"_s)} << u"gone"_s;
 }
 
-void PromptModelTest::nothingSelected()
+void TestPromptModel::nothingSelected()
 {
     QFETCH(QList<PromptTab>, tabs);
     QFETCH(QString, selectedID);
@@ -135,7 +135,7 @@ void PromptModelTest::nothingSelected()
     QCOMPARE(reported, 0);
 }
 
-void PromptModelTest::typingReplacesSelectedTextAndReportsOnce()
+void TestPromptModel::typingReplacesSelectedTextAndReportsOnce()
 {
     PromptModel model;
     model.setTabs({tab(u"work"_s, u"a"_s), tab(u"home"_s, u"b"_s)});
@@ -153,7 +153,7 @@ void PromptModelTest::typingReplacesSelectedTextAndReportsOnce()
     QCOMPARE(reported, QStringList{u"home"_s});
 }
 
-void PromptModelTest::typingGoesToFirstTabOfThatLog()
+void TestPromptModel::typingGoesToFirstTabOfThatLog()
 {
     PromptModel model;
     model.setTabs({tab(u"work"_s, u"first"_s), tab(u"work"_s, u"second"_s)});
@@ -163,7 +163,7 @@ void PromptModelTest::typingGoesToFirstTabOfThatLog()
     QCOMPARE(model.tabs().at(1).text, u"second"_s);
 }
 
-void PromptModelTest::selectionKeyNamesLogAndDay()
+void TestPromptModel::selectionKeyNamesLogAndDay()
 {
     PromptModel model;
     const PromptTab home = tab(u"home"_s);
@@ -175,7 +175,7 @@ void PromptModelTest::selectionKeyNamesLogAndDay()
     QCOMPARE(model.selectionKey(), u"home|2025-03-03"_s);
 }
 
-void PromptModelTest::pristine_data()
+void TestPromptModel::pristine_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("templateText");
@@ -194,7 +194,7 @@ void PromptModelTest::pristine_data()
     QTest::newRow("text without template") << u"Wrote code."_s << u""_s << false;
 }
 
-void PromptModelTest::pristine()
+void TestPromptModel::pristine()
 {
     QFETCH(QString, text);
     QFETCH(QString, templateText);
@@ -202,7 +202,7 @@ void PromptModelTest::pristine()
     QCOMPARE(PromptModel::isPristine(tab(u"work"_s, text, templateText)), pristine);
 }
 
-void PromptModelTest::canSubmit_data()
+void TestPromptModel::canSubmit_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("folderMissing");
@@ -212,7 +212,7 @@ void PromptModelTest::canSubmit_data()
     QTest::newRow("written, folder missing") << u"Template and more"_s << true << false;
 }
 
-void PromptModelTest::canSubmit()
+void TestPromptModel::canSubmit()
 {
     QFETCH(QString, text);
     QFETCH(bool, folderMissing);
@@ -225,7 +225,7 @@ void PromptModelTest::canSubmit()
     QCOMPARE(model.canSubmit(), canSubmit);
 }
 
-void PromptModelTest::dayLabels_data()
+void TestPromptModel::dayLabels_data()
 {
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("now");
@@ -254,7 +254,7 @@ void PromptModelTest::dayLabels_data()
     QTest::newRow("not a day") << u"someday"_s << u"2025-03-05 12:00:00"_s << u"someday"_s << u"someday's"_s;
 }
 
-void PromptModelTest::dayLabels()
+void TestPromptModel::dayLabels()
 {
     QFETCH(QString, day);
     QFETCH(QString, now);
@@ -264,7 +264,7 @@ void PromptModelTest::dayLabels()
     QCOMPARE(PromptModel::possessiveDayLabel(day, at(now)), possessive);
 }
 
-void PromptModelTest::labelsFollowTheUsersLocale()
+void TestPromptModel::labelsFollowTheUsersLocale()
 {
     const QLocale english = QLocale();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -275,7 +275,7 @@ void PromptModelTest::labelsFollowTheUsersLocale()
     QCOMPARE(shortLabel, u"Mo. 3 März"_s);
 }
 
-void PromptModelTest::showStatusSetsTextWarningThenVisibility()
+void TestPromptModel::showStatusSetsTextWarningThenVisibility()
 {
     PromptModel model;
     model.setStatusVisible(false);
@@ -292,7 +292,7 @@ void PromptModelTest::showStatusSetsTextWarningThenVisibility()
     QVERIFY(model.statusVisible());
 }
 
-void PromptModelTest::statusFadesThenClears()
+void TestPromptModel::statusFadesThenClears()
 {
     PromptModel model({200ms, 100ms});
     QElapsedTimer clock;
@@ -318,7 +318,7 @@ void PromptModelTest::statusFadesThenClears()
 }
 
 // With the real delays: a second message arriving 3 s after the first.
-void PromptModelTest::secondStatusRestartsTheFullDelay()
+void TestPromptModel::secondStatusRestartsTheFullDelay()
 {
     PromptModel model;
     QElapsedTimer clock;
@@ -347,7 +347,7 @@ void PromptModelTest::secondStatusRestartsTheFullDelay()
              qPrintable(QString::number(changes.at(3).first - changes.at(2).first)));
 }
 
-void PromptModelTest::directlyClearedStatusLetsTheJobFinishHarmlessly()
+void TestPromptModel::directlyClearedStatusLetsTheJobFinishHarmlessly()
 {
     PromptModel model({100ms, 50ms});
     model.showStatus(u"Saved"_s, false);
@@ -359,7 +359,7 @@ void PromptModelTest::directlyClearedStatusLetsTheJobFinishHarmlessly()
     QCOMPARE(model.statusVisible(), false);
 }
 
-void PromptModelTest::pendingJobDiesWithTheModel()
+void TestPromptModel::pendingJobDiesWithTheModel()
 {
     auto *model = new PromptModel({50ms, 50ms});
     model->showStatus(u"Saved"_s, false);
@@ -367,5 +367,5 @@ void PromptModelTest::pendingJobDiesWithTheModel()
     QTest::qWait(300);
 }
 
-QTEST_GUILESS_MAIN(PromptModelTest)
+QTEST_GUILESS_MAIN(TestPromptModel)
 #include "tst_promptmodel.moc"
