@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <sys/stat.h>
@@ -23,7 +22,7 @@ QString block(const QString &text, const QString &timestamp, LogFormat format)
 
 QString header(const QString &day, LogFormat format)
 {
-    const QString date = entryHeaderDate(day);
+    const QString date = longDayText(day);
     return (format == LogFormat::markdown ? u"# "_s + date : date) + u"\n\n"_s;
 }
 
@@ -137,12 +136,6 @@ QString entryTimestamp(const QString &day, const QDateTime &now)
     const QDate date = local.date();
     return QString::asprintf("%04d-%02d-%02d %02d:%02d", date.year(), date.month(), date.day(), time.hour(),
                              time.minute());
-}
-
-QString entryHeaderDate(const QString &day)
-{
-    const QDate date = dateFromDayKey(day);
-    return date.isValid() ? QLocale().toString(date, u"dddd d MMMM yyyy"_s) : day;
 }
 
 std::optional<QString> findEntryFile(const QString &folder, const QString &day, const QString &extension)

@@ -33,4 +33,3 @@ std::optional<StoreError> writeEntry(const QString &text, const QString &day, co
 std::optional<QString> findEntryFile(const QString &folder, const QString &day, const QString &extension);
 bool folderIsDirectory(const LogConfig &log);
 QString entryTimestamp(const QString &day, const QDateTime &now);
-QString entryHeaderDate(const QString &day);

@@ -1,5 +1,7 @@
 #include "LogicalDay.h"
 
+#include <QLocale>
+
 using namespace Qt::StringLiterals;
 
 // Decided on the local wall clock rather than by subtracting four elapsed hours,
@@ -21,6 +23,26 @@ QDate dateFromDayKey(const QString &key)
     if (key.size() != 10)
         return {};
     return QDate::fromString(key, u"yyyy-MM-dd"_s);
+}
+
+namespace {
+
+QString dayText(const QString &key, const QString &format)
+{
+    const QDate date = dateFromDayKey(key);
+    return date.isValid() ? QLocale().toString(date, format) : key;
+}
+
+} // namespace
+
+QString longDayText(const QString &key)
+{
+    return dayText(key, u"dddd d MMMM yyyy"_s);
+}
+
+QString shortDayText(const QString &key)
+{
+    return dayText(key, u"ddd d MMM"_s);
 }
 
 int minutesSinceDayBoundary(int hour, int minute)

@@ -20,7 +20,7 @@ Qt::CursorShape cursorFor(Qt::Edges edges)
 
 } // namespace
 
-PanelEdgeResizer::PanelEdgeResizer(QWidget *panel) : QObject(panel), panel(panel)
+PanelEdgeResizer::PanelEdgeResizer(QWidget *panel) : QObject(panel), m_panel(panel)
 {
     panel->windowHandle()->installEventFilter(this);
 }
@@ -69,15 +69,15 @@ bool PanelEdgeResizer::eventFilter(QObject *watched, QEvent *event)
 
 void PanelEdgeResizer::showCursorFor(Qt::Edges edges, const QPoint &globalPosition)
 {
-    if (edges == hovered)
+    if (edges == m_hovered)
         return;
-    hovered = edges;
-    QWindow *window = panel->windowHandle();
+    m_hovered = edges;
+    QWindow *window = m_panel->windowHandle();
     if (edges != Qt::Edges()) {
         window->setCursor(cursorFor(edges));
         return;
     }
     // Back over the content: the widget below decides, as it would have.
     const QWidget *below = QApplication::widgetAt(globalPosition);
-    window->setCursor(below ? below->cursor() : panel->cursor());
+    window->setCursor(below ? below->cursor() : m_panel->cursor());
 }

@@ -26,6 +26,6 @@ protected:
 private:
     void showCursorFor(Qt::Edges edges, const QPoint &globalPosition);
 
-    QWidget *panel;
-    Qt::Edges hovered;
+    QWidget *m_panel;
+    Qt::Edges m_hovered;
 };

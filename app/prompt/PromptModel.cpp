@@ -2,54 +2,87 @@
 
 #include "LogicalDay.h"
 
-#include <QLocale>
-
 using namespace Qt::StringLiterals;
 
-PromptModel::PromptModel(StatusDelays statusDelays, QObject *parent) : QObject(parent), delays(statusDelays)
+PromptModel::PromptModel(StatusDelays statusDelays, QObject *parent) : QObject(parent), m_delays(statusDelays)
 {
 }
 
 void PromptModel::setTabs(const QList<PromptTab> &tabs)
 {
-    tabList = tabs;
+    m_tabs = tabs;
     Q_EMIT tabsChanged();
 }
 
 void PromptModel::setSelectedID(const QString &id)
 {
-    selection = id;
+    m_selectedID = id;
     Q_EMIT selectedIDChanged();
 }
 
 void PromptModel::setStatus(const QString &status)
 {
-    statusText = status;
+    m_status = status;
     Q_EMIT statusChanged();
 }
 
 void PromptModel::setCanDismiss(bool canDismiss)
 {
-    dismissible = canDismiss;
+    m_canDismiss = canDismiss;
     Q_EMIT canDismissChanged();
 }
 
 void PromptModel::setStatusVisible(bool visible)
 {
-    statusShown = visible;
+    m_statusVisible = visible;
     Q_EMIT statusVisibleChanged();
 }
 
 void PromptModel::setStatusIsWarning(bool warning)
 {
-    statusWarns = warning;
+    m_statusIsWarning = warning;
     Q_EMIT statusIsWarningChanged();
+}
+
+void PromptModel::setOnSubmit(std::function<void()> action)
+{
+    m_onSubmit = std::move(action);
+}
+
+void PromptModel::setOnDismiss(std::function<void()> action)
+{
+    m_onDismiss = std::move(action);
+}
+
+void PromptModel::setOnSettings(std::function<void()> action)
+{
+    m_onSettings = std::move(action);
+}
+
+void PromptModel::setOnTextChanged(std::function<void(const QString &)> action)
+{
+    m_onTextChanged = std::move(action);
+}
+
+void PromptModel::runSubmit()
+{
+    m_onSubmit();
+}
+
+void PromptModel::runDismiss()
+{
+    m_onDismiss();
+}
+
+void PromptModel::runSettings()
+{
+    m_onSettings();
 }
 
 qsizetype PromptModel::selectedIndex() const
 {
-    for (qsizetype index = 0; index < tabList.size(); ++index) {
-        if (tabList.at(index).logID == selection)
+    for (qsizetype index = 0; index < m_tabs.size(); ++index) {
+        if (m_tabs.at(index).logID == m_selectedID)
             return index;
     }
     return -1;
@@ -60,7 +93,7 @@ std::optional<PromptTab> PromptModel::selectedTab() const
     const qsizetype index = selectedIndex();
     if (index < 0)
         return std::nullopt;
-    return tabList.at(index);
+    return m_tabs.at(index);
 }
 
 QString PromptModel::selectionKey() const
@@ -85,9 +118,9 @@ void PromptModel::setSelectedText(const QString &text)
     const qsizetype index = selectedIndex();
     if (index < 0)
         return;
-    tabList[index].text = text;
+    m_tabs[index].text = text;
     Q_EMIT tabsChanged();
-    onTextChanged(selection);
+    m_onTextChanged(m_selectedID);
 }
 
 bool PromptModel::canSubmit() const
@@ -102,16 +135,16 @@ void PromptModel::showStatus(const QString &text, bool warning)
     setStatus(text);
     setStatusIsWarning(warning);
     setStatusVisible(true);
-    statusTask = startStatusTask();
+    m_statusTask = startStatusTask();
 }
 
 void PromptModel::cancelStatusTask()
 {
-    if (!statusTask)
+    if (!m_statusTask)
         return;
-    statusTask->stop();
-    statusTask->deleteLater();
-    statusTask = nullptr;
+    m_statusTask->stop();
+    m_statusTask->deleteLater();
+    m_statusTask = nullptr;
 }
 
 QTimer *PromptModel::startStatusTask()
@@ -124,13 +157,13 @@ QTimer *PromptModel::startStatusTask()
         if (!faded) {
             faded = true;
             setStatusVisible(false);
-            job->start(delays.clear);
+            job->start(m_delays.clear);
             return;
         }
         setStatus(QString());
         job->deleteLater();
     });
-    job->start(delays.hide);
+    job->start(m_delays.hide);
     return job;
 }
 
@@ -149,14 +182,6 @@ bool PromptModel::isPristine(const PromptTab &tab)
     return text.isEmpty() || text == trimmedCanonical(tab.templateText);
 }
 
-QString PromptModel::formatDayKey(const QString &day, const QString &pattern)
-{
-    const QDate date = dateFromDayKey(day);
-    if (!date.isValid())
-        return day;
-    return QLocale().toString(date, pattern);
-}
-
 QString PromptModel::dayLabel(const QString &day, const QDateTime &now)
 {
     const QDate today = logicalDayStart(now);
@@ -164,7 +189,7 @@ QString PromptModel::dayLabel(const QString &day, const QDateTime &now)
         return u"Today"_s;
     if (day == dayKey(today.addDays(-1)))
         return u"Yesterday"_s;
-    return formatDayKey(day, shortDayPattern);
+    return shortDayText(day);
 }
 
 QString PromptModel::possessiveDayLabel(const QString &day, const QDateTime &now)

@@ -32,17 +32,17 @@ class PromptModel : public QObject
 public:
     explicit PromptModel(StatusDelays statusDelays = {}, QObject *parent = nullptr);
 
-    QList<PromptTab> tabs() const { return tabList; }
+    QList<PromptTab> tabs() const { return m_tabs; }
     void setTabs(const QList<PromptTab> &tabs);
-    QString selectedID() const { return selection; }
+    QString selectedID() const { return m_selectedID; }
     void setSelectedID(const QString &id);
-    QString status() const { return statusText; }
+    QString status() const { return m_status; }
     void setStatus(const QString &status);
-    bool canDismiss() const { return dismissible; }
+    bool canDismiss() const { return m_canDismiss; }
     void setCanDismiss(bool canDismiss);
-    bool statusVisible() const { return statusShown; }
+    bool statusVisible() const { return m_statusVisible; }
     void setStatusVisible(bool visible);
-    bool statusIsWarning() const { return statusWarns; }
+    bool statusIsWarning() const { return m_statusIsWarning; }
     void setStatusIsWarning(bool warning);
 
     std::optional<PromptTab> selectedTab() const;
@@ -54,19 +54,19 @@ public:
     void showStatus(const QString &text, bool warning);
 
     static bool isPristine(const PromptTab &tab);
-    // Patterns are Qt date formats, written in the user's locale.
-    static QString formatDayKey(const QString &day, const QString &pattern);
     static QString dayLabel(const QString &day, const QDateTime &now);
     static QString possessiveDayLabel(const QString &day, const QDateTime &now);
 
-    static inline const QString longDayPattern = QStringLiteral("dddd d MMMM yyyy");
-    static inline const QString shortDayPattern = QStringLiteral("ddd d MMM");
-
-    // Actions the view fires; the controller installs its own.
-    std::function<void()> onSubmit = [] {};
-    std::function<void()> onDismiss = [] {};
-    std::function<void()> onSettings = [] {};
-    std::function<void(const QString &logID)> onTextChanged = [](const QString &) {};
+    // The actions the view fires; the controller installs its own, which do
+    // nothing until then.
+    void setOnSubmit(std::function<void()> action);
+    void setOnDismiss(std::function<void()> action);
+    void setOnSettings(std::function<void()> action);
+    // Run after every change of the selected tab's text.
+    void setOnTextChanged(std::function<void(const QString &logID)> action);
+    void runSubmit();
+    void runDismiss();
+    void runSettings();
 
 Q_SIGNALS:
     void tabsChanged();
@@ -81,14 +81,18 @@ private:
     void cancelStatusTask();
     QTimer *startStatusTask();
 
-    StatusDelays delays;
-    QList<PromptTab> tabList;
-    QString selection;
-    QString statusText;
-    bool dismissible = false;
-    bool statusShown = true;
-    bool statusWarns = false;
+    StatusDelays m_delays;
+    QList<PromptTab> m_tabs;
+    QString m_selectedID;
+    QString m_status;
+    bool m_canDismiss = false;
+    bool m_statusVisible = true;
+    bool m_statusIsWarning = false;
     // The pending hide-and-clear job; a child of the model, so it can never
     // outlive it.
-    QPointer<QTimer> statusTask;
+    QPointer<QTimer> m_statusTask;
+    std::function<void()> m_onSubmit = [] {};
+    std::function<void()> m_onDismiss = [] {};
+    std::function<void()> m_onSettings = [] {};
+    std::function<void(const QString &logID)> m_onTextChanged = [](const QString &) {};
 };

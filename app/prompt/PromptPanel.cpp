@@ -24,7 +24,7 @@ constexpr std::chrono::milliseconds frameSaveDelay{300};
 PromptPanel::PromptPanel(QWidget *content)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    beep = &QApplication::beep;
+    m_beep = &QApplication::beep;
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(u"Vellin"_s);
     setMinimumSize(minPanelSize);
@@ -41,12 +41,27 @@ PromptPanel::PromptPanel(QWidget *content)
     }
 
     // A drag writes many frames; the settings file gets the last one.
-    frameSaver.setSingleShot(true);
-    frameSaver.setInterval(frameSaveDelay);
-    connect(&frameSaver, &QTimer::timeout, this, &PromptPanel::saveFrame);
+    m_frameSaver.setSingleShot(true);
+    m_frameSaver.setInterval(frameSaveDelay);
+    connect(&m_frameSaver, &QTimer::timeout, this, &PromptPanel::saveFrame);
 
     winId();
     new PanelEdgeResizer(this);
+}
+
+void PromptPanel::setCanDismiss(std::function<bool()> test)
+{
+    m_canDismiss = std::move(test);
+}
+
+void PromptPanel::setOnDismiss(std::function<void()> action)
+{
+    m_onDismiss = std::move(action);
+}
+
+void PromptPanel::setBeep(std::function<void()> action)
+{
+    m_beep = std::move(action);
 }
 
 void PromptPanel::restoreFrame()
@@ -63,7 +78,7 @@ void PromptPanel::restoreFrame()
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (!restored || std::none_of(screens.begin(), screens.end(), onSomeScreen))
         placeTopCentre();
-    savesFrame = true;
+    m_savesFrame = true;
 }
 
 void PromptPanel::placeTopCentre()
@@ -100,27 +115,27 @@ void PromptPanel::showEvent(QShowEvent *event)
 void PromptPanel::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (frameSaver.isActive())
+    if (m_frameSaver.isActive())
         saveFrame();
 }
 
 void PromptPanel::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (savesFrame)
-        frameSaver.start();
+    if (m_savesFrame)
+        m_frameSaver.start();
 }
 
 void PromptPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (savesFrame)
-        frameSaver.start();
+    if (m_savesFrame)
+        m_frameSaver.start();
 }
 
 void PromptPanel::saveFrame()
 {
-    frameSaver.stop();
+    m_frameSaver.stop();
     Identifiers::preferences().setValue(frameKey, geometry());
 }
 
@@ -129,11 +144,11 @@ void PromptPanel::closeEvent(QCloseEvent *event)
     event->ignore();
     // The window manager's close button or shortcut is the user asking to dismiss.
     if (event->spontaneous()) {
-        if (canDismiss())
-            onDismiss();
+        if (m_canDismiss())
+            m_onDismiss();
         return;
     }
-    if (canDismiss())
+    if (m_canDismiss())
         event->accept();
 }
 
@@ -152,16 +167,16 @@ void PromptPanel::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (canDismiss())
-        onDismiss();
+    if (m_canDismiss())
+        m_onDismiss();
 }
 
 void PromptPanel::dismissOrBeep()
 {
-    if (canDismiss())
-        onDismiss();
+    if (m_canDismiss())
+        m_onDismiss();
     else
-        beep();
+        m_beep();
 }
 
 void PromptPanel::mousePressEvent(QMouseEvent *event)

@@ -20,12 +20,13 @@ public:
     // `content` fills the panel; the panel takes it over.
     explicit PromptPanel(QWidget *content);
 
-    // Asked whenever the user tries to dismiss or close the panel.
-    std::function<bool()> canDismiss = [] { return false; };
+    // Asked whenever the user tries to dismiss or close the panel; until it is
+    // installed, the answer is no.
+    void setCanDismiss(std::function<bool()> test);
     // Run instead of closing when a dismissal is allowed.
-    std::function<void()> onDismiss = [] {};
-    // How a refused Ctrl+W is made audible.
-    std::function<void()> beep;
+    void setOnDismiss(std::function<void()> action);
+    // How a refused Ctrl+W is made audible; the system's beep unless replaced.
+    void setBeep(std::function<void()> action);
 
     // Run once after creation: the saved frame, or the top centre of the main
     // screen; from then on every move and resize is saved.
@@ -49,6 +50,9 @@ private:
     void dismissOrBeep();
     void saveFrame();
 
-    QTimer frameSaver;
-    bool savesFrame = false;
+    QTimer m_frameSaver;
+    bool m_savesFrame = false;
+    std::function<bool()> m_canDismiss = [] { return false; };
+    std::function<void()> m_onDismiss = [] {};
+    std::function<void()> m_beep;
 };

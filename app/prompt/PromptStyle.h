@@ -2,16 +2,12 @@
 
 #include <QColor>
 #include <QFont>
-#include <QIcon>
 #include <QPalette>
-#include <QPixmap>
 
-// The prompt's text styles, colours and symbols, in one place so the tab
-// strip, the editor area and the footer agree with each other.
+// The prompt's text styles and own colours, in one place so the tab strip, the
+// editor area and the footer agree with each other. What it shares with the
+// settings window comes from VellinStyle.
 namespace PromptStyle {
-
-// Qt 6.4 has no colour-scheme query; the window colour tells light from dark.
-bool isDark(const QPalette &palette);
 
 QFont callout();
 QFont caption();
@@ -21,12 +17,7 @@ QFont editor();
 
 QColor primary(const QPalette &palette);
 QColor secondary(const QPalette &palette);
-QColor orange(const QPalette &palette);
 QColor editorText(bool dark);
 QColor tabStrip(const QColor &editorColor, bool dark);
-
-// Drawn rather than taken from an icon theme, which many desktops lack.
-QPixmap warningTriangle(int size, const QColor &color, qreal devicePixelRatio);
-QIcon gear(int size, const QColor &color);
 
 } // namespace PromptStyle

@@ -1,6 +1,7 @@
 #include "PromptTabButton.h"
 
 #include "PromptStyle.h"
+#include "VellinStyle.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -17,9 +18,9 @@ PromptTabButton::PromptTabButton(QWidget *parent) : QAbstractButton(parent)
 
 void PromptTabButton::setContent(const PromptTab &tab, const QString &dayLabel, bool isSelected)
 {
-    shown = tab;
-    day = dayLabel;
-    selected = isSelected;
+    m_tab = tab;
+    m_dayLabel = dayLabel;
+    m_selected = isSelected;
     setChecked(isSelected);
     setAccessibleName(tab.logName + u' ' + dayText());
     setAccessibleDescription(tab.folderMissing ? u"Folder not found"_s
@@ -31,7 +32,7 @@ void PromptTabButton::setContent(const PromptTab &tab, const QString &dayLabel, 
 
 QString PromptTabButton::dayText() const
 {
-    return u"· "_s + day;
+    return u"· "_s + m_dayLabel;
 }
 
 int PromptTabButton::triangleSize() const
@@ -41,9 +42,9 @@ int PromptTabButton::triangleSize() const
 
 int PromptTabButton::markerWidth() const
 {
-    if (shown.folderMissing)
+    if (m_tab.folderMissing)
         return triangleSize() + spacing;
-    if (shown.owed)
+    if (m_tab.owed)
         return dotSize + spacing;
     return 0;
 }
@@ -52,7 +53,7 @@ QSize PromptTabButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     // Rounded up, so that a name that fits is never shortened by rounding.
-    const int natural = padding + markerWidth() + qCeil(metrics.horizontalAdvance(shown.logName)) + spacing +
+    const int natural = padding + markerWidth() + qCeil(metrics.horizontalAdvance(m_tab.logName)) + spacing +
                         qCeil(metrics.horizontalAdvance(dayText())) + padding;
     return {std::clamp(natural, minimumTabWidth, maximumTabWidth), tabHeight};
 }
@@ -66,7 +67,7 @@ int PromptTabButton::nameSpace() const
 
 QString PromptTabButton::drawnName() const
 {
-    return QFontMetricsF(font()).elidedText(shown.logName, Qt::ElideRight, nameSpace());
+    return QFontMetricsF(font()).elidedText(m_tab.logName, Qt::ElideRight, nameSpace());
 }
 
 void PromptTabButton::paintEvent(QPaintEvent *)
@@ -74,13 +75,14 @@ void PromptTabButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal middle = tabHeight / 2.0;
-    const QColor orange = PromptStyle::orange(palette());
+    const QColor orange = VellinStyle::orange(palette());
     int x = padding;
-    if (shown.folderMissing) {
+    if (m_tab.folderMissing) {
         const int size = triangleSize();
-        painter.drawPixmap(QPointF(x, middle - size / 2.0),
-                           PromptStyle::warningTriangle(size, orange, devicePixelRatioF()));
-    } else if (shown.owed) {
+        painter.drawPixmap(
+            QPointF(x, middle - size / 2.0),
+            VellinStyle::symbolPixmap(VellinStyle::Symbol::warning, size, orange, devicePixelRatioF()));
+    } else if (m_tab.owed) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(orange);
         painter.drawEllipse(QRectF(x, middle - dotSize / 2.0, dotSize, dotSize));
@@ -89,7 +91,7 @@ void PromptTabButton::paintEvent(QPaintEvent *)
 
     const QFontMetricsF metrics(font());
     const QString name = drawnName();
-    painter.setPen(selected ? PromptStyle::primary(palette()) : PromptStyle::secondary(palette()));
+    painter.setPen(m_selected ? PromptStyle::primary(palette()) : PromptStyle::secondary(palette()));
     const QRect textRow(x, 0, width() - x, tabHeight);
     painter.drawText(textRow, Qt::AlignLeft | Qt::AlignVCenter, name);
     x += qCeil(metrics.horizontalAdvance(name)) + spacing;

@@ -18,8 +18,8 @@ public:
     explicit PromptTabButton(QWidget *parent = nullptr);
 
     void setContent(const PromptTab &tab, const QString &dayLabel, bool selected);
-    PromptTab tab() const { return shown; }
-    bool isSelected() const { return selected; }
+    PromptTab tab() const { return m_tab; }
+    bool isSelected() const { return m_selected; }
     // The log name as drawn at the current width; ends with "…" when shortened.
     QString drawnName() const;
     QString dayText() const;
@@ -37,7 +37,7 @@ private:
     int triangleSize() const;
     int nameSpace() const;
 
-    PromptTab shown;
-    QString day;
-    bool selected = false;
+    PromptTab m_tab;
+    QString m_dayLabel;
+    bool m_selected = false;
 };

@@ -3,13 +3,14 @@
 #include "PromptModel.h"
 #include "PromptStyle.h"
 #include "PromptTabButton.h"
+#include "VellinStyle.h"
 
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
 
 PromptTabStrip::PromptTabStrip(PromptModel *model, const QColor &editorColor, QWidget *parent)
-    : QWidget(parent), model(model), editorColor(editorColor)
+    : QWidget(parent), m_model(model), m_editorColor(editorColor)
 {
     setFixedHeight(stripHeight);
     setAccessibleName(u"Logs"_s);
@@ -17,28 +18,29 @@ PromptTabStrip::PromptTabStrip(PromptModel *model, const QColor &editorColor, QW
 
 void PromptTabStrip::refresh()
 {
-    const QList<PromptTab> tabs = model->tabs();
+    const QList<PromptTab> tabs = m_model->tabs();
     // Later, not now: the button may be the one whose click led here.
-    while (tabButtons.size() > tabs.size()) {
-        PromptTabButton *surplus = tabButtons.takeLast();
+    while (m_buttons.size() > tabs.size()) {
+        PromptTabButton *surplus = m_buttons.takeLast();
         surplus->hide();
         surplus->deleteLater();
     }
-    while (tabButtons.size() < tabs.size()) {
+    while (m_buttons.size() < tabs.size()) {
         auto *button = new PromptTabButton(this);
-        connect(button, &PromptTabButton::clicked, this, [this, button] { model->selectTab(button->tab()); });
+        connect(button, &PromptTabButton::clicked, this,
+                [this, button] { m_model->selectTab(button->tab()); });
         button->setVisible(true);
-        tabButtons.append(button);
+        m_buttons.append(button);
     }
     const QDateTime now = QDateTime::currentDateTime();
-    const std::optional<PromptTab> selected = model->selectedTab();
+    const std::optional<PromptTab> selected = m_model->selectedTab();
     bool selectionDrawn = false;
     for (qsizetype index = 0; index < tabs.size(); ++index) {
         const PromptTab &tab = tabs.at(index);
         // Only the first tab with the selected id counts as selected.
         const bool isSelected = selected && !selectionDrawn && tab.logID == selected->logID;
         selectionDrawn = selectionDrawn || isSelected;
-        tabButtons.at(index)->setContent(tab, PromptModel::dayLabel(tab.day, now), isSelected);
+        m_buttons.at(index)->setContent(tab, PromptModel::dayLabel(tab.day, now), isSelected);
     }
     if (PromptTabButton *button = selectedButton())
         button->raise();
@@ -48,7 +50,7 @@ void PromptTabStrip::refresh()
 
 PromptTabButton *PromptTabStrip::selectedButton() const
 {
-    for (PromptTabButton *button : tabButtons) {
+    for (PromptTabButton *button : m_buttons) {
         if (button->isSelected())
             return button;
     }
@@ -59,7 +61,7 @@ void PromptTabStrip::layoutButtons()
 {
     QList<int> widths;
     int total = 0;
-    for (const PromptTabButton *button : tabButtons) {
+    for (const PromptTabButton *button : m_buttons) {
         widths.append(button->sizeHint().width());
         total += widths.last();
     }
@@ -77,8 +79,8 @@ void PromptTabStrip::layoutButtons()
     }
     int x = sidePadding;
     const int y = stripHeight - PromptTabButton::tabHeight + 1;
-    for (qsizetype index = 0; index < tabButtons.size(); ++index) {
-        tabButtons.at(index)->setGeometry(x, y, widths.at(index), PromptTabButton::tabHeight);
+    for (qsizetype index = 0; index < m_buttons.size(); ++index) {
+        m_buttons.at(index)->setGeometry(x, y, widths.at(index), PromptTabButton::tabHeight);
         x += widths.at(index);
     }
 }
@@ -91,11 +93,11 @@ void PromptTabStrip::resizeEvent(QResizeEvent *)
 void PromptTabStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), PromptStyle::tabStrip(editorColor, PromptStyle::isDark(palette())));
+    painter.fillRect(rect(), PromptStyle::tabStrip(m_editorColor, VellinStyle::isDark(palette())));
     if (const PromptTabButton *button = selectedButton()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(editorColor);
-        painter.drawPath(selectedShape.path(QRectF(button->geometry())));
+        painter.setBrush(m_editorColor);
+        painter.drawPath(m_selectedShape.path(QRectF(button->geometry())));
     }
 }

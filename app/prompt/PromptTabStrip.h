@@ -20,7 +20,6 @@ public:
 
     PromptTabStrip(PromptModel *model, const QColor &editorColor, QWidget *parent = nullptr);
 
-    QList<PromptTabButton *> buttons() const { return tabButtons; }
     // Rebuilds the tabs from the model; the day labels use the moment of the call.
     void refresh();
 
@@ -34,8 +33,8 @@ private:
     void layoutButtons();
     PromptTabButton *selectedButton() const;
 
-    PromptModel *model;
-    QColor editorColor;
-    ChromeTabShape selectedShape{8, 8};
-    QList<PromptTabButton *> tabButtons;
+    PromptModel *m_model;
+    QColor m_editorColor;
+    ChromeTabShape m_selectedShape{8, 8};
+    QList<PromptTabButton *> m_buttons;
 };

@@ -1,8 +1,10 @@
 #include "PromptView.h"
 
+#include "LogicalDay.h"
 #include "PromptModel.h"
 #include "PromptStyle.h"
 #include "PromptTabStrip.h"
+#include "VellinStyle.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -70,13 +72,13 @@ QString plainText(const QTextEdit *editor)
 
 PromptView::PromptView(PromptModel *model, const QColor &editorColor, const QColor &footerColor,
                        QWidget *parent)
-    : QWidget(parent), model(model)
+    : QWidget(parent), m_model(model)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    strip = new PromptTabStrip(model, editorColor, this);
-    column->addWidget(strip);
+    m_tabStrip = new PromptTabStrip(model, editorColor, this);
+    column->addWidget(m_tabStrip);
     column->addWidget(makeEditorArea(editorColor), 1);
     column->addWidget(makeFooter(footerColor));
     connectModel();
@@ -90,23 +92,23 @@ QWidget *PromptView::makeEditorArea(const QColor &editorColor)
 {
     auto *area = new QWidget(this);
     paintBackground(area, editorColor);
-    pages = new QStackedLayout(area);
+    m_pages = new QStackedLayout(area);
 
-    editorPage = new QWidget(area);
-    auto *column = new QVBoxLayout(editorPage);
+    m_editorPage = new QWidget(area);
+    auto *column = new QVBoxLayout(m_editorPage);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    editorHolder = new QVBoxLayout;
-    editorHolder->setContentsMargins(22, 20, 22, 12);
-    column->addLayout(editorHolder, 1);
-    dateLabel = makeLabel(QString(), PromptStyle::caption(), editorPage);
-    dateLabel->setContentsMargins(15, 6, 15, 6);
-    column->addWidget(dateLabel);
-    pages->addWidget(editorPage);
+    m_editorHolder = new QVBoxLayout;
+    m_editorHolder->setContentsMargins(22, 20, 22, 12);
+    column->addLayout(m_editorHolder, 1);
+    m_dateLine = makeLabel(QString(), PromptStyle::caption(), m_editorPage);
+    m_dateLine->setContentsMargins(15, 6, 15, 6);
+    column->addWidget(m_dateLine);
+    m_pages->addWidget(m_editorPage);
 
-    emptyPage = makeEmptyState();
-    emptyPage->setParent(area);
-    pages->addWidget(emptyPage);
+    m_emptyState = makeEmptyState();
+    m_emptyState->setParent(area);
+    m_pages->addWidget(m_emptyState);
     return area;
 }
 
@@ -117,9 +119,9 @@ QWidget *PromptView::makeEmptyState()
     column->addStretch(1);
     column->addWidget(makeLabel(u"No log has a folder yet."_s, PromptStyle::headline(), page), 0,
                       Qt::AlignHCenter);
-    emptyHint = makeLabel(u"Open Settings (gear, bottom left) and choose a folder for a log."_s,
-                          PromptStyle::caption(), page);
-    column->addWidget(emptyHint, 0, Qt::AlignHCenter);
+    m_emptyHint = makeLabel(u"Open Settings (gear, bottom left) and choose a folder for a log."_s,
+                            PromptStyle::caption(), page);
+    column->addWidget(m_emptyHint, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return page;
 }
@@ -131,34 +133,34 @@ QWidget *PromptView::makeFooter(const QColor &footerColor)
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(14, 10, 14, 10);
 
-    gearButton = new QToolButton(footer);
-    gearButton->setAutoRaise(true);
-    gearButton->setToolTip(u"Settings"_s);
-    gearButton->setAccessibleName(u"Settings"_s);
-    gearButton->setFocusPolicy(Qt::TabFocus);
-    connect(gearButton, &QToolButton::clicked, this, [this] { model->onSettings(); });
-    row->addWidget(gearButton);
+    m_settingsButton = new QToolButton(footer);
+    m_settingsButton->setAutoRaise(true);
+    m_settingsButton->setToolTip(u"Settings"_s);
+    m_settingsButton->setAccessibleName(u"Settings"_s);
+    m_settingsButton->setFocusPolicy(Qt::TabFocus);
+    connect(m_settingsButton, &QToolButton::clicked, this, [this] { m_model->runSettings(); });
+    row->addWidget(m_settingsButton);
 
     row->addWidget(makeStatusRow());
     row->addWidget(makeFolderWarning());
     row->addStretch(1);
 
-    dismissButton = new QPushButton(u"Close"_s, footer);
-    dismissButton->setAutoDefault(false);
-    connect(dismissButton, &QPushButton::clicked, this, [this] { model->onDismiss(); });
-    row->addWidget(dismissButton);
+    m_closeButton = new QPushButton(u"Close"_s, footer);
+    m_closeButton->setAutoDefault(false);
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { m_model->runDismiss(); });
+    row->addWidget(m_closeButton);
 
-    sendButton = new QPushButton(u"Submit"_s, footer);
-    sendButton->setAutoDefault(false);
-    sendButton->setToolTip(u"Submit (Ctrl+Return)"_s);
-    connect(sendButton, &QPushButton::clicked, this, &PromptView::submitIfAllowed);
-    row->addWidget(sendButton);
+    m_submitButton = new QPushButton(u"Submit"_s, footer);
+    m_submitButton->setAutoDefault(false);
+    m_submitButton->setToolTip(u"Submit (Ctrl+Return)"_s);
+    connect(m_submitButton, &QPushButton::clicked, this, &PromptView::submitIfAllowed);
+    row->addWidget(m_submitButton);
     for (const QKeySequence &keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &PromptView::submitIfAllowed);
-        submitShortcuts.append(shortcut);
+        m_submitShortcuts.append(shortcut);
     }
     refreshSymbols();
     return footer;
@@ -166,203 +168,201 @@ QWidget *PromptView::makeFooter(const QColor &footerColor)
 
 QWidget *PromptView::makeStatusRow()
 {
-    statusArea = new QWidget(this);
-    auto *row = new QHBoxLayout(statusArea);
+    m_statusRow = new QWidget(this);
+    m_statusRow->setObjectName(u"status"_s);
+    auto *row = new QHBoxLayout(m_statusRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    statusSymbol = new QLabel(statusArea);
-    statusSymbol->setAccessibleName(u"Warning"_s);
-    row->addWidget(statusSymbol);
-    statusText = makeLabel(QString(), PromptStyle::caption(), statusArea);
-    row->addWidget(statusText);
-    statusEffect = new QGraphicsOpacityEffect(statusArea);
-    statusArea->setGraphicsEffect(statusEffect);
-    statusFade = new QPropertyAnimation(statusEffect, "opacity", this);
-    statusFade->setDuration(fadeMilliseconds);
-    statusFade->setEasingCurve(easeOut());
-    return statusArea;
+    m_statusIcon = new QLabel(m_statusRow);
+    m_statusIcon->setAccessibleName(u"Warning"_s);
+    row->addWidget(m_statusIcon);
+    m_statusLabel = makeLabel(QString(), PromptStyle::caption(), m_statusRow);
+    row->addWidget(m_statusLabel);
+    m_statusEffect = new QGraphicsOpacityEffect(m_statusRow);
+    m_statusRow->setGraphicsEffect(m_statusEffect);
+    m_statusFade = new QPropertyAnimation(m_statusEffect, "opacity", this);
+    m_statusFade->setDuration(fadeMilliseconds);
+    m_statusFade->setEasingCurve(easeOut());
+    return m_statusRow;
 }
 
 QWidget *PromptView::makeFolderWarning()
 {
-    folderNotice = new QWidget(this);
-    auto *row = new QHBoxLayout(folderNotice);
+    m_folderWarning = new QWidget(this);
+    auto *row = new QHBoxLayout(m_folderWarning);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    folderSymbol = new QLabel(folderNotice);
-    row->addWidget(folderSymbol);
-    folderText =
-        makeLabel(u"Folder not found. Choose it in Settings."_s, PromptStyle::caption(), folderNotice);
-    row->addWidget(folderText);
-    return folderNotice;
+    m_folderSymbol = new QLabel(m_folderWarning);
+    row->addWidget(m_folderSymbol);
+    m_folderText =
+        makeLabel(u"Folder not found. Choose it in Settings."_s, PromptStyle::caption(), m_folderWarning);
+    row->addWidget(m_folderText);
+    return m_folderWarning;
 }
 
 void PromptView::refreshSymbols()
 {
-    const QColor orange = PromptStyle::orange(palette());
+    const QColor orange = VellinStyle::orange(palette());
     const int captionSize = QFontMetrics(PromptStyle::caption()).height();
-    const QPixmap triangle = PromptStyle::warningTriangle(captionSize, orange, devicePixelRatioF());
-    statusSymbol->setPixmap(triangle);
-    folderSymbol->setPixmap(triangle);
-    setTextColor(statusText, PromptStyle::secondary(palette()));
-    setTextColor(folderText, orange);
-    setTextColor(dateLabel, PromptStyle::secondary(palette()));
-    setTextColor(emptyHint, PromptStyle::secondary(palette()));
-    gearButton->setIcon(PromptStyle::gear(symbolSize * 2, PromptStyle::secondary(palette())));
-    gearButton->setIconSize(QSize(symbolSize + 2, symbolSize + 2));
+    const QPixmap triangle =
+        VellinStyle::symbolPixmap(VellinStyle::Symbol::warning, captionSize, orange, devicePixelRatioF());
+    m_statusIcon->setPixmap(triangle);
+    m_folderSymbol->setPixmap(triangle);
+    setTextColor(m_statusLabel, PromptStyle::secondary(palette()));
+    setTextColor(m_folderText, orange);
+    setTextColor(m_dateLine, PromptStyle::secondary(palette()));
+    setTextColor(m_emptyHint, PromptStyle::secondary(palette()));
+    m_settingsButton->setIcon(
+        VellinStyle::symbolIcon(VellinStyle::Symbol::gear, PromptStyle::secondary(palette())));
+    m_settingsButton->setIconSize(QSize(symbolSize + 2, symbolSize + 2));
 }
 
 void PromptView::connectModel()
 {
-    connect(model, &PromptModel::tabsChanged, this, [this] {
+    connect(m_model, &PromptModel::tabsChanged, this, [this] {
         refreshTabs();
         refreshEditor();
         refreshFooter();
     });
-    connect(model, &PromptModel::selectedIDChanged, this, [this] {
+    connect(m_model, &PromptModel::selectedIDChanged, this, [this] {
         refreshTabs();
         refreshEditor();
         refreshFooter();
     });
-    connect(model, &PromptModel::canDismissChanged, this, &PromptView::refreshFooter);
-    connect(model, &PromptModel::statusChanged, this, &PromptView::refreshFooter);
-    connect(model, &PromptModel::statusIsWarningChanged, this, &PromptView::refreshStatus);
-    connect(model, &PromptModel::statusVisibleChanged, this, &PromptView::animateStatusOpacity);
+    connect(m_model, &PromptModel::canDismissChanged, this, &PromptView::refreshFooter);
+    connect(m_model, &PromptModel::statusChanged, this, &PromptView::refreshFooter);
+    connect(m_model, &PromptModel::statusIsWarningChanged, this, &PromptView::refreshStatus);
+    connect(m_model, &PromptModel::statusVisibleChanged, this, &PromptView::animateStatusOpacity);
 }
 
 void PromptView::refreshTabs()
 {
-    strip->refresh();
+    m_tabStrip->refresh();
 }
 
 void PromptView::refreshEditor()
 {
-    const std::optional<PromptTab> tab = model->selectedTab();
-    pages->setCurrentWidget(tab ? editorPage : emptyPage);
-    const QString key = model->selectionKey();
-    if (key != shownKey) {
-        shownKey = key;
+    const std::optional<PromptTab> tab = m_model->selectedTab();
+    m_pages->setCurrentWidget(tab ? m_editorPage : m_emptyState);
+    const QString key = m_model->selectionKey();
+    if (key != m_shownKey) {
+        m_shownKey = key;
         replaceEditor();
-        if (shownOnce)
+        if (m_shownOnce)
             focusEditor();
     }
     if (!tab)
         return;
-    if (tab->text != editorSource)
+    if (tab->text != m_editorSource)
         loadEditorText(tab->text);
-    dateLabel->setText(PromptModel::formatDayKey(tab->day, PromptModel::longDayPattern));
-    textEditor->setAccessibleName(tab->logName + u" entry"_s);
+    m_dateLine->setText(longDayText(tab->day));
+    m_editor->setAccessibleName(tab->logName + u" entry"_s);
 }
 
 void PromptView::replaceEditor()
 {
-    delete textEditor;
-    if (!model->selectedTab())
+    delete m_editor;
+    if (!m_model->selectedTab())
         return;
-    textEditor = new QTextEdit(editorPage);
-    textEditor->setAcceptRichText(false);
-    textEditor->setFrameShape(QFrame::NoFrame);
-    textEditor->setFont(PromptStyle::editor());
-    textEditor->document()->setDocumentMargin(0);
-    QPalette palette = textEditor->palette();
+    m_editor = new QTextEdit(m_editorPage);
+    m_editor->setAcceptRichText(false);
+    m_editor->setFrameShape(QFrame::NoFrame);
+    m_editor->setFont(PromptStyle::editor());
+    m_editor->document()->setDocumentMargin(0);
+    QPalette palette = m_editor->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, PromptStyle::editorText(PromptStyle::isDark(palette)));
-    textEditor->setPalette(palette);
-    textEditor->viewport()->setAutoFillBackground(false);
-    connect(textEditor, &QTextEdit::textChanged, this, &PromptView::writeBackEditorText);
-    editorHolder->addWidget(textEditor);
-    loadEditorText(model->selectedText());
+    palette.setColor(QPalette::Text, PromptStyle::editorText(VellinStyle::isDark(palette)));
+    m_editor->setPalette(palette);
+    m_editor->viewport()->setAutoFillBackground(false);
+    connect(m_editor, &QTextEdit::textChanged, this, &PromptView::writeBackEditorText);
+    m_editorHolder->addWidget(m_editor);
+    loadEditorText(m_model->selectedText());
 }
 
 void PromptView::loadEditorText(const QString &text)
 {
     // Loading is not an edit: it must neither reach the model nor the undo history.
-    loadingEditor = true;
-    QTextDocument *document = textEditor->document();
+    m_loadingEditor = true;
+    QTextDocument *document = m_editor->document();
     document->setUndoRedoEnabled(false);
-    textEditor->setPlainText(text);
+    m_editor->setPlainText(text);
     QTextCursor everything(document);
     everything.select(QTextCursor::Document);
     QTextBlockFormat spacing;
     spacing.setLineHeight(lineSpacing, QTextBlockFormat::LineDistanceHeight);
     everything.mergeBlockFormat(spacing);
     document->setUndoRedoEnabled(true);
-    textEditor->moveCursor(QTextCursor::End);
-    loadingEditor = false;
-    editorSource = text;
+    m_editor->moveCursor(QTextCursor::End);
+    m_loadingEditor = false;
+    m_editorSource = text;
 }
 
 void PromptView::writeBackEditorText()
 {
-    if (loadingEditor)
+    if (m_loadingEditor)
         return;
-    const QString text = plainText(textEditor);
-    if (text == editorSource)
+    const QString text = plainText(m_editor);
+    if (text == m_editorSource)
         return;
-    editorSource = text;
-    model->setSelectedText(text);
+    m_editorSource = text;
+    m_model->setSelectedText(text);
 }
 
 void PromptView::refreshFooter()
 {
-    dismissButton->setVisible(model->canDismiss());
-    const bool canSubmit = model->canSubmit();
-    sendButton->setEnabled(canSubmit);
-    for (QShortcut *shortcut : submitShortcuts)
+    m_closeButton->setVisible(m_model->canDismiss());
+    const bool canSubmit = m_model->canSubmit();
+    m_submitButton->setEnabled(canSubmit);
+    for (QShortcut *shortcut : m_submitShortcuts)
         shortcut->setEnabled(canSubmit);
     refreshStatus();
 }
 
 void PromptView::refreshStatus()
 {
-    const bool hasStatus = !model->status().isEmpty();
-    if (hasStatus && statusArea->isHidden()) {
-        statusFade->stop();
-        statusEffect->setOpacity(model->statusVisible() ? 1.0 : 0.0);
+    const bool hasStatus = !m_model->status().isEmpty();
+    if (hasStatus && m_statusRow->isHidden()) {
+        m_statusFade->stop();
+        m_statusEffect->setOpacity(m_model->statusVisible() ? 1.0 : 0.0);
     }
-    statusArea->setVisible(hasStatus);
-    statusText->setText(model->status());
-    statusSymbol->setVisible(model->statusIsWarning());
-    const std::optional<PromptTab> tab = model->selectedTab();
-    folderNotice->setVisible(!hasStatus && tab && tab->folderMissing);
+    m_statusRow->setVisible(hasStatus);
+    m_statusLabel->setText(m_model->status());
+    m_statusIcon->setVisible(m_model->statusIsWarning());
+    const std::optional<PromptTab> tab = m_model->selectedTab();
+    m_folderWarning->setVisible(!hasStatus && tab && tab->folderMissing);
 }
 
 void PromptView::animateStatusOpacity()
 {
-    statusFade->stop();
-    statusFade->setStartValue(statusEffect->opacity());
-    statusFade->setEndValue(model->statusVisible() ? 1.0 : 0.0);
-    statusFade->start();
-}
-
-qreal PromptView::statusOpacity() const
-{
-    return statusEffect->opacity();
+    m_statusFade->stop();
+    m_statusFade->setStartValue(m_statusEffect->opacity());
+    m_statusFade->setEndValue(m_model->statusVisible() ? 1.0 : 0.0);
+    m_statusFade->start();
 }
 
 void PromptView::submitIfAllowed()
 {
-    if (model->canSubmit())
-        model->onSubmit();
+    if (m_model->canSubmit())
+        m_model->runSubmit();
 }
 
 void PromptView::focusEditor()
 {
-    if (textEditor)
-        textEditor->clearFocus();
+    if (m_editor)
+        m_editor->clearFocus();
     // One turn later, so that a freshly made editor is in place and shown.
     QTimer::singleShot(0, this, [this] {
-        if (textEditor)
-            textEditor->setFocus(Qt::OtherFocusReason);
+        if (m_editor)
+            m_editor->setFocus(Qt::OtherFocusReason);
     });
 }
 
 void PromptView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (shownOnce)
+    if (m_shownOnce)
         return;
-    shownOnce = true;
+    m_shownOnce = true;
     focusEditor();
 }
 
@@ -370,6 +370,6 @@ void PromptView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     // Children made in the constructor are only there once it has finished.
-    if (event->type() == QEvent::PaletteChange && gearButton)
+    if (event->type() == QEvent::PaletteChange && m_settingsButton)
         refreshSymbols();
 }

@@ -13,7 +13,6 @@ class QPropertyAnimation;
 class QPushButton;
 class QShortcut;
 class QStackedLayout;
-
 class QToolButton;
 class QVBoxLayout;
 
@@ -30,21 +29,6 @@ public:
     // editorColor is the page (and selected tab) colour, footerColor the chrome's.
     PromptView(PromptModel *model, const QColor &editorColor, const QColor &footerColor,
                QWidget *parent = nullptr);
-
-    PromptTabStrip *tabStrip() const { return strip; }
-    // The current editor; a new one replaces it whenever another log or day
-    // comes under it, and there is none while nothing is selected.
-    QTextEdit *editor() const { return textEditor; }
-    QLabel *dateLine() const { return dateLabel; }
-    QToolButton *settingsButton() const { return gearButton; }
-    QPushButton *closeButton() const { return dismissButton; }
-    QPushButton *submitButton() const { return sendButton; }
-    QWidget *statusRow() const { return statusArea; }
-    QLabel *statusLabel() const { return statusText; }
-    QLabel *statusIcon() const { return statusSymbol; }
-    QWidget *folderWarning() const { return folderNotice; }
-    QWidget *emptyState() const { return emptyPage; }
-    qreal statusOpacity() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -70,32 +54,34 @@ private:
     void submitIfAllowed();
     void focusEditor();
 
-    PromptModel *model;
-    PromptTabStrip *strip = nullptr;
-    QStackedLayout *pages = nullptr;
-    QWidget *editorPage = nullptr;
-    QWidget *emptyPage = nullptr;
-    QLabel *emptyHint = nullptr;
-    QVBoxLayout *editorHolder = nullptr;
-    QPointer<QTextEdit> textEditor;
-    QLabel *dateLabel = nullptr;
-    QToolButton *gearButton = nullptr;
-    QWidget *statusArea = nullptr;
-    QLabel *statusSymbol = nullptr;
-    QLabel *statusText = nullptr;
-    QGraphicsOpacityEffect *statusEffect = nullptr;
-    QPropertyAnimation *statusFade = nullptr;
-    QWidget *folderNotice = nullptr;
-    QLabel *folderSymbol = nullptr;
-    QLabel *folderText = nullptr;
-    QPushButton *dismissButton = nullptr;
-    QPushButton *sendButton = nullptr;
-    QList<QShortcut *> submitShortcuts;
-    QString shownKey;
+    PromptModel *m_model;
+    PromptTabStrip *m_tabStrip = nullptr;
+    QStackedLayout *m_pages = nullptr;
+    QWidget *m_editorPage = nullptr;
+    QWidget *m_emptyState = nullptr;
+    QLabel *m_emptyHint = nullptr;
+    QVBoxLayout *m_editorHolder = nullptr;
+    // A new editor replaces it whenever another log or day comes under it, and
+    // there is none while nothing is selected.
+    QPointer<QTextEdit> m_editor;
+    QLabel *m_dateLine = nullptr;
+    QToolButton *m_settingsButton = nullptr;
+    QWidget *m_statusRow = nullptr;
+    QLabel *m_statusIcon = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QGraphicsOpacityEffect *m_statusEffect = nullptr;
+    QPropertyAnimation *m_statusFade = nullptr;
+    QWidget *m_folderWarning = nullptr;
+    QLabel *m_folderSymbol = nullptr;
+    QLabel *m_folderText = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QPushButton *m_submitButton = nullptr;
+    QList<QShortcut *> m_submitShortcuts;
+    QString m_shownKey;
     // The model's text as the editor last took it in or gave it back. The
     // editor may hold it differently (line breaks "\r\n" become "\n"), which
     // alone is no reason to reload it under the user's cursor.
-    QString editorSource;
-    bool loadingEditor = false;
-    bool shownOnce = false;
+    QString m_editorSource;
+    bool m_loadingEditor = false;
+    bool m_shownOnce = false;
 };

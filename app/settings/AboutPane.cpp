@@ -28,7 +28,7 @@ QLabel *link(const QString &text, const QString &address)
 } // namespace
 
 AboutPane::AboutPane(SettingsModel *model, const QString &version, QWidget *parent)
-    : QWidget(parent), model(model)
+    : QWidget(parent), m_model(model)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -44,7 +44,7 @@ QWidget *AboutPane::buildIdentity(const QString &version)
     auto *versionLabel = SettingsStyle::caption(u"Version "_s + version, SettingsStyle::Tone::secondary);
     versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *checkForUpdates = new QPushButton(u"Check for Updates…"_s);
-    connect(checkForUpdates, &QPushButton::clicked, model, &SettingsModel::runCheckUpdates);
+    connect(checkForUpdates, &QPushButton::clicked, m_model, &SettingsModel::runCheckUpdates);
 
     auto *content = new QVBoxLayout;
     content->setSpacing(4);

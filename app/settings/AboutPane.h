@@ -17,5 +17,5 @@ private:
     QWidget *buildIdentity(const QString &version);
     QWidget *buildLinks();
 
-    QPointer<SettingsModel> model;
+    QPointer<SettingsModel> m_model;
 };

@@ -76,7 +76,7 @@ QString statusButtonTextFor(HelperControl::State state)
 } // namespace
 
 GeneralPane::GeneralPane(SettingsModel *model, SettingsViewState *state, QWidget *parent)
-    : QWidget(parent), model(model), state(state)
+    : QWidget(parent), m_model(model), m_state(state)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -98,19 +98,19 @@ GeneralPane::GeneralPane(SettingsModel *model, SettingsViewState *state, QWidget
 
 QWidget *GeneralPane::buildSchedule()
 {
-    hourPicker = twoDigitPicker(u"Hour"_s, 24);
-    minutePicker = twoDigitPicker(u"Minute"_s, 60);
-    connect(hourPicker, &QComboBox::activated, model, &SettingsModel::setPromptHour);
-    connect(minutePicker, &QComboBox::activated, model, &SettingsModel::setPromptMinute);
+    m_hourPicker = twoDigitPicker(u"Hour"_s, 24);
+    m_minutePicker = twoDigitPicker(u"Minute"_s, 60);
+    connect(m_hourPicker, &QComboBox::activated, m_model, &SettingsModel::setPromptHour);
+    connect(m_minutePicker, &QComboBox::activated, m_model, &SettingsModel::setPromptMinute);
 
     auto *timeRow = new QHBoxLayout;
     timeRow->setSpacing(8);
     auto *promptTime = new QLabel(u"Prompt time"_s);
-    promptTime->setBuddy(hourPicker);
+    promptTime->setBuddy(m_hourPicker);
     timeRow->addWidget(promptTime);
-    timeRow->addWidget(hourPicker);
+    timeRow->addWidget(m_hourPicker);
     timeRow->addWidget(new QLabel(u":"_s));
-    timeRow->addWidget(minutePicker);
+    timeRow->addWidget(m_minutePicker);
     timeRow->addWidget(SettingsStyle::caption(u"(24-hour)"_s, SettingsStyle::Tone::secondary));
     timeRow->addStretch();
 
@@ -124,18 +124,18 @@ QWidget *GeneralPane::buildSchedule()
 
 QWidget *GeneralPane::buildEnforcement()
 {
-    pauseAll = new QCheckBox(u"Pause all enforcement"_s);
-    pauseShutdownBlocking = new QCheckBox(u"Pause shutdown blocking only"_s);
-    connect(pauseAll, &QCheckBox::clicked, model, &SettingsModel::setPaused);
-    connect(pauseShutdownBlocking, &QCheckBox::clicked, model, &SettingsModel::setShutdownBlockingOnly);
+    m_pauseAll = new QCheckBox(u"Pause all enforcement"_s);
+    m_pauseShutdownBlocking = new QCheckBox(u"Pause shutdown blocking only"_s);
+    connect(m_pauseAll, &QCheckBox::clicked, m_model, &SettingsModel::setPaused);
+    connect(m_pauseShutdownBlocking, &QCheckBox::clicked, m_model, &SettingsModel::setShutdownBlockingOnly);
 
     auto *content = new QVBoxLayout;
     content->setSpacing(10);
-    content->addWidget(pauseAll);
+    content->addWidget(m_pauseAll);
     content->addWidget(
         SettingsStyle::note(u"Includes scheduled prompts, relaunching and shutdown blocking."_s));
     content->addWidget(divider());
-    content->addWidget(pauseShutdownBlocking);
+    content->addWidget(m_pauseShutdownBlocking);
     content->addWidget(
         SettingsStyle::note(u"Normally, logout, restart and shutdown wait until your entry is submitted."_s));
     content->addWidget(buildHelperStatus());
@@ -144,35 +144,35 @@ QWidget *GeneralPane::buildEnforcement()
 
 QWidget *GeneralPane::buildHelperStatus()
 {
-    helperStatus = new QWidget;
+    m_helperStatus = new QWidget;
     auto *symbol = new QLabel;
     symbol->setPixmap(SettingsStyle::warningSymbol(palette()).pixmap(16, 16));
-    helperStatusText = SettingsStyle::caption(QString(), SettingsStyle::Tone::primary);
-    helperStatusText->setWordWrap(true);
-    helperButton = new QPushButton;
-    connect(helperButton, &QPushButton::clicked, this, &GeneralPane::pressHelperButton);
-    helperMessage = SettingsStyle::caption(QString(), SettingsStyle::Tone::red);
-    helperMessage->setWordWrap(true);
+    m_helperStatusText = SettingsStyle::caption(QString(), SettingsStyle::Tone::primary);
+    m_helperStatusText->setWordWrap(true);
+    m_helperButton = new QPushButton;
+    connect(m_helperButton, &QPushButton::clicked, this, &GeneralPane::pressHelperButton);
+    m_helperMessage = SettingsStyle::caption(QString(), SettingsStyle::Tone::red);
+    m_helperMessage->setWordWrap(true);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(symbol);
-    row->addWidget(helperStatusText, 1);
-    row->addWidget(helperButton);
+    row->addWidget(m_helperStatusText, 1);
+    row->addWidget(m_helperButton);
 
-    auto *group = new QVBoxLayout(helperStatus);
+    auto *group = new QVBoxLayout(m_helperStatus);
     group->setContentsMargins(0, 0, 0, 0);
     group->setSpacing(10);
     group->addWidget(divider());
     group->addLayout(row);
-    group->addWidget(helperMessage);
-    return helperStatus;
+    group->addWidget(m_helperMessage);
+    return m_helperStatus;
 }
 
 QWidget *GeneralPane::buildUninstall()
 {
     auto *prepare = new QPushButton(u"Prepare to Uninstall…"_s);
-    connect(prepare, &QPushButton::clicked, model, &SettingsModel::runUninstall);
+    connect(prepare, &QPushButton::clicked, m_model, &SettingsModel::runUninstall);
 
     auto *content = new QHBoxLayout;
     content->setSpacing(12);
@@ -186,34 +186,34 @@ QWidget *GeneralPane::buildUninstall()
 
 void GeneralPane::showSchedule()
 {
-    showPickerValue(hourPicker, model->config().promptHour);
-    showPickerValue(minutePicker, model->config().promptMinute);
+    showPickerValue(m_hourPicker, m_model->config().promptHour);
+    showPickerValue(m_minutePicker, m_model->config().promptMinute);
 }
 
 void GeneralPane::showEnforcement()
 {
-    pauseAll->setChecked(model->paused());
-    pauseShutdownBlocking->setChecked(!model->config().interruptLogout);
-    pauseShutdownBlocking->setEnabled(!model->paused());
+    m_pauseAll->setChecked(m_model->paused());
+    m_pauseShutdownBlocking->setChecked(!m_model->config().interruptLogout);
+    m_pauseShutdownBlocking->setEnabled(!m_model->paused());
 }
 
 void GeneralPane::showHelperStatus()
 {
-    const HelperControl::State helper = model->helper();
+    const HelperControl::State helper = m_model->helper();
     // While enforcement is paused the helper's state does not matter to the user.
-    helperStatus->setVisible(helper != HelperControl::State::on && !model->paused());
-    helperStatusText->setText(statusTextFor(helper));
-    helperButton->setText(statusButtonTextFor(helper));
-    helperButton->setVisible(!helperButton->text().isEmpty());
-    helperMessage->setText(state->helperMessage());
-    helperMessage->setVisible(!state->helperMessage().isEmpty());
+    m_helperStatus->setVisible(helper != HelperControl::State::on && !m_model->paused());
+    m_helperStatusText->setText(statusTextFor(helper));
+    m_helperButton->setText(statusButtonTextFor(helper));
+    m_helperButton->setVisible(!m_helperButton->text().isEmpty());
+    m_helperMessage->setText(m_state->helperMessage());
+    m_helperMessage->setVisible(!m_state->helperMessage().isEmpty());
 }
 
 void GeneralPane::pressHelperButton()
 {
-    if (model->helper() == HelperControl::State::needsApproval) {
-        model->openLoginItems();
+    if (m_model->helper() == HelperControl::State::needsApproval) {
+        m_model->openLoginItems();
     } else {
-        state->turnHelperOn();
+        m_state->turnHelperOn();
     }
 }

@@ -29,14 +29,14 @@ private:
     void showHelperStatus();
     void pressHelperButton();
 
-    QPointer<SettingsModel> model;
-    QPointer<SettingsViewState> state;
-    QComboBox *hourPicker = nullptr;
-    QComboBox *minutePicker = nullptr;
-    QCheckBox *pauseAll = nullptr;
-    QCheckBox *pauseShutdownBlocking = nullptr;
-    QWidget *helperStatus = nullptr;
-    QLabel *helperStatusText = nullptr;
-    QPushButton *helperButton = nullptr;
-    QLabel *helperMessage = nullptr;
+    QPointer<SettingsModel> m_model;
+    QPointer<SettingsViewState> m_state;
+    QComboBox *m_hourPicker = nullptr;
+    QComboBox *m_minutePicker = nullptr;
+    QCheckBox *m_pauseAll = nullptr;
+    QCheckBox *m_pauseShutdownBlocking = nullptr;
+    QWidget *m_helperStatus = nullptr;
+    QLabel *m_helperStatusText = nullptr;
+    QPushButton *m_helperButton = nullptr;
+    QLabel *m_helperMessage = nullptr;
 };

@@ -65,7 +65,7 @@ QString templateFrameStyle(const QPalette &palette)
 } // namespace
 
 LogsPane::LogsPane(SettingsModel *model, SettingsViewState *state, QWidget *parent)
-    : QWidget(parent), model(model), state(state)
+    : QWidget(parent), m_model(model), m_state(state)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
@@ -73,14 +73,14 @@ LogsPane::LogsPane(SettingsModel *model, SettingsViewState *state, QWidget *pare
     row->addWidget(buildEditor(), 1, Qt::AlignTop);
     QGroupBox *box = SettingsStyle::groupBox(QString(), row);
 
-    messageLine = SettingsStyle::caption(QString(), SettingsStyle::Tone::red);
-    messageLine->setWordWrap(true);
+    m_messageLine = SettingsStyle::caption(QString(), SettingsStyle::Tone::red);
+    m_messageLine->setWordWrap(true);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(box);
-    column->addWidget(messageLine);
+    column->addWidget(m_messageLine);
 
     connect(model, &SettingsModel::configChanged, this, &LogsPane::showList);
     connect(model, &SettingsModel::missingFoldersChanged, this, &LogsPane::showList);
@@ -96,7 +96,7 @@ LogsPane::LogsPane(SettingsModel *model, SettingsViewState *state, QWidget *pare
 
 void LogsPane::setFolderChooser(FolderChooser chooser)
 {
-    folderChooser = std::move(chooser);
+    m_folderChooser = std::move(chooser);
 }
 
 std::optional<QString> LogsPane::chooseFolderWithDialog(QWidget *parent)
@@ -113,26 +113,26 @@ std::optional<QString> LogsPane::chooseFolderWithDialog(QWidget *parent)
 
 QWidget *LogsPane::buildList()
 {
-    list = new QListWidget;
-    list->setAccessibleName(u"Logs"_s);
-    list->setFixedHeight(listHeight);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setItemDelegate(new LogListDelegate(list));
-    connect(list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+    m_list = new QListWidget;
+    m_list->setAccessibleName(u"Logs"_s);
+    m_list->setFixedHeight(listHeight);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setItemDelegate(new LogListDelegate(m_list));
+    connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
         if (item) {
-            state->setSelectedID(item->data(Qt::UserRole).toString());
+            m_state->setSelectedID(item->data(Qt::UserRole).toString());
         }
     });
 
-    addButton = listButton(u"+"_s, u"Add Log"_s);
-    removeButton = listButton(u"−"_s, u"Remove Log"_s);
-    connect(addButton, &QToolButton::clicked, state, &SettingsViewState::addLog);
-    connect(removeButton, &QToolButton::clicked, this, [this] { state->setConfirmRemove(true); });
+    m_addButton = listButton(u"+"_s, u"Add Log"_s);
+    m_removeButton = listButton(u"−"_s, u"Remove Log"_s);
+    connect(m_addButton, &QToolButton::clicked, m_state, &SettingsViewState::addLog);
+    connect(m_removeButton, &QToolButton::clicked, this, [this] { m_state->setConfirmRemove(true); });
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(4);
-    buttons->addWidget(addButton);
-    buttons->addWidget(removeButton);
+    buttons->addWidget(m_addButton);
+    buttons->addWidget(m_removeButton);
     buttons->addStretch();
     buttons->addWidget(
         SettingsStyle::caption(u"Up to %1"_s.arg(SettingsModel::maxLogs), SettingsStyle::Tone::secondary));
@@ -142,34 +142,34 @@ QWidget *LogsPane::buildList()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(list);
+    layout->addWidget(m_list);
     layout->addLayout(buttons);
     return column;
 }
 
 QWidget *LogsPane::buildEditor()
 {
-    nameField = new QLineEdit;
-    nameField->setAccessibleName(u"Name"_s);
-    nameField->setPlaceholderText(u"Name (up to %1 characters)"_s.arg(SettingsModel::maxNameLength));
-    connect(nameField, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (const std::optional<LogConfig> log = state->selectedLog()) {
-            model->setLogName(log->id, text);
+    m_nameField = new QLineEdit;
+    m_nameField->setAccessibleName(u"Name"_s);
+    m_nameField->setPlaceholderText(u"Name (up to %1 characters)"_s.arg(SettingsModel::maxNameLength));
+    connect(m_nameField, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (const std::optional<LogConfig> log = m_state->selectedLog()) {
+            m_model->setLogName(log->id, text);
         }
     });
 
-    folderLabel = new ElidedLabel;
-    folderLabel->setAccessibleName(u"Folder"_s);
+    m_folderLabel = new ElidedLabel;
+    m_folderLabel->setAccessibleName(u"Folder"_s);
     auto *choose = new QPushButton(u"Choose…"_s);
     connect(choose, &QPushButton::clicked, this, &LogsPane::chooseFolder);
     auto *folderRow = new QHBoxLayout;
-    folderRow->addWidget(folderLabel, 1);
+    folderRow->addWidget(m_folderLabel, 1);
     folderRow->addWidget(choose);
 
-    missingFolderLine = new QWidget;
+    m_missingFolderLine = new QWidget;
     auto *missingSymbol = new QLabel;
     missingSymbol->setPixmap(SettingsStyle::warningSymbol(palette()).pixmap(14, 14));
-    auto *missingRow = new QHBoxLayout(missingFolderLine);
+    auto *missingRow = new QHBoxLayout(m_missingFolderLine);
     missingRow->setContentsMargins(0, 0, 0, 0);
     missingRow->setSpacing(6);
     missingRow->addWidget(missingSymbol);
@@ -177,82 +177,83 @@ QWidget *LogsPane::buildEditor()
         SettingsStyle::caption(u"This folder was not found. Choose it again."_s, SettingsStyle::Tone::orange),
         1);
 
-    requiredBox = new QCheckBox(u"Required (enforced every day)"_s);
-    connect(requiredBox, &QCheckBox::clicked, this, [this](bool required) {
-        if (const std::optional<LogConfig> log = state->selectedLog()) {
-            model->setLogRequired(log->id, required);
+    m_requiredBox = new QCheckBox(u"Required (enforced every day)"_s);
+    connect(m_requiredBox, &QCheckBox::clicked, this, [this](bool required) {
+        if (const std::optional<LogConfig> log = m_state->selectedLog()) {
+            m_model->setLogRequired(log->id, required);
         }
     });
-    noFolderNote = SettingsStyle::note(u"Choose a folder first. Only logs with a folder can be required."_s);
+    m_noFolderNote =
+        SettingsStyle::note(u"Choose a folder first. Only logs with a folder can be required."_s);
 
-    markdownSegment = formatSegment(u"Markdown (.md)"_s);
-    textSegment = formatSegment(u"Plain text (.txt)"_s);
+    m_markdownSegment = formatSegment(u"Markdown (.md)"_s);
+    m_textSegment = formatSegment(u"Plain text (.txt)"_s);
     auto *segments = new QButtonGroup(this);
-    segments->addButton(markdownSegment, static_cast<int>(LogFormat::markdown));
-    segments->addButton(textSegment, static_cast<int>(LogFormat::text));
+    segments->addButton(m_markdownSegment, static_cast<int>(LogFormat::markdown));
+    segments->addButton(m_textSegment, static_cast<int>(LogFormat::text));
     connect(segments, &QButtonGroup::idClicked, this, [this](int format) {
-        if (const std::optional<LogConfig> log = state->selectedLog()) {
-            model->setLogFormat(log->id, static_cast<LogFormat>(format));
+        if (const std::optional<LogConfig> log = m_state->selectedLog()) {
+            m_model->setLogFormat(log->id, static_cast<LogFormat>(format));
         }
     });
     auto *segmentRow = new QHBoxLayout;
     segmentRow->setSpacing(0);
-    segmentRow->addWidget(markdownSegment);
-    segmentRow->addWidget(textSegment);
+    segmentRow->addWidget(m_markdownSegment);
+    segmentRow->addWidget(m_textSegment);
     segmentRow->addStretch();
 
-    templateEditor = new QPlainTextEdit;
-    templateEditor->setAccessibleName(u"Template for new entries"_s);
-    templateEditor->setTabChangesFocus(true);
+    m_templateEditor = new QPlainTextEdit;
+    m_templateEditor->setAccessibleName(u"Template for new entries"_s);
+    m_templateEditor->setTabChangesFocus(true);
     QFont monospace = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     monospace.setPointSizeF(font().pointSizeF());
-    templateEditor->setFont(monospace);
-    templateEditor->setFixedHeight(templateHeight);
-    templateEditor->setStyleSheet(templateFrameStyle(palette()));
-    connect(templateEditor, &QPlainTextEdit::textChanged, this, &LogsPane::editTemplate);
+    m_templateEditor->setFont(monospace);
+    m_templateEditor->setFixedHeight(templateHeight);
+    m_templateEditor->setStyleSheet(templateFrameStyle(palette()));
+    connect(m_templateEditor, &QPlainTextEdit::textChanged, this, &LogsPane::editTemplate);
 
-    editor = new QWidget;
-    auto *column = new QVBoxLayout(editor);
+    m_editor = new QWidget;
+    auto *column = new QVBoxLayout(m_editor);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(nameField);
+    column->addWidget(m_nameField);
     column->addLayout(folderRow);
-    column->addWidget(missingFolderLine);
-    column->addWidget(requiredBox);
-    column->addWidget(noFolderNote);
+    column->addWidget(m_missingFolderLine);
+    column->addWidget(m_requiredBox);
+    column->addWidget(m_noFolderNote);
     column->addWidget(SettingsStyle::caption(u"File format"_s, SettingsStyle::Tone::secondary));
     column->addLayout(segmentRow);
     column->addWidget(SettingsStyle::note(
         u"Applies to new entries. Switching in the middle of a day starts a second file for that day."_s));
     column->addWidget(SettingsStyle::caption(u"Template for new entries"_s, SettingsStyle::Tone::secondary));
-    column->addWidget(templateEditor);
+    column->addWidget(m_templateEditor);
     column->addWidget(SettingsStyle::note(
         u"Applies the next time the panel opens. Drafts already started aren't changed."_s));
 
-    placeholder = new QWidget;
-    auto *placeholderLayout = new QVBoxLayout(placeholder);
+    m_placeholder = new QWidget;
+    auto *placeholderLayout = new QVBoxLayout(m_placeholder);
     placeholderLayout->setContentsMargins(0, 0, 0, 0);
     placeholderLayout->addWidget(SettingsStyle::label(u"Select a log"_s, SettingsStyle::Tone::secondary));
     placeholderLayout->addStretch();
 
-    editorOrPlaceholder = new QStackedWidget;
-    editorOrPlaceholder->addWidget(editor);
-    editorOrPlaceholder->addWidget(placeholder);
-    return editorOrPlaceholder;
+    m_editorOrPlaceholder = new QStackedWidget;
+    m_editorOrPlaceholder->addWidget(m_editor);
+    m_editorOrPlaceholder->addWidget(m_placeholder);
+    return m_editorOrPlaceholder;
 }
 
 void LogsPane::showList()
 {
-    const QSignalBlocker blocker(list);
-    list->clear();
+    const QSignalBlocker blocker(m_list);
+    m_list->clear();
     const QIcon warning = SettingsStyle::warningSymbol(palette());
-    for (const LogConfig &log : model->config().logs) {
-        auto *item = new QListWidgetItem(log.name.isEmpty() ? u"Untitled"_s : log.name, list);
+    for (const LogConfig &log : m_model->config().logs) {
+        auto *item = new QListWidgetItem(log.name.isEmpty() ? u"Untitled"_s : log.name, m_list);
         item->setData(Qt::UserRole, log.id);
         if (!hasFolder(log)) {
             item->setIcon(warning);
             item->setToolTip(u"Choose a folder for this log"_s);
-        } else if (model->missingFolders().contains(log.id)) {
+        } else if (m_model->missingFolders().contains(log.id)) {
             item->setIcon(warning);
             item->setToolTip(u"This log's folder was not found. Choose it again."_s);
         }
@@ -263,73 +264,73 @@ void LogsPane::showList()
 void LogsPane::showListSelection()
 {
     // Only moves the selection: the rows must survive a click that is still being handled.
-    const QSignalBlocker blocker(list);
+    const QSignalBlocker blocker(m_list);
     QListWidgetItem *selected = nullptr;
-    for (int row = 0; row < list->count(); ++row) {
-        if (state->selectedID() == list->item(row)->data(Qt::UserRole).toString()) {
-            selected = list->item(row);
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_state->selectedID() == m_list->item(row)->data(Qt::UserRole).toString()) {
+            selected = m_list->item(row);
             break;
         }
     }
     if (selected) {
-        list->setCurrentItem(selected);
+        m_list->setCurrentItem(selected);
     } else {
-        list->setCurrentItem(nullptr);
-        list->clearSelection();
+        m_list->setCurrentItem(nullptr);
+        m_list->clearSelection();
     }
-    addButton->setEnabled(state->canAddLog());
-    removeButton->setEnabled(state->canRemoveLog());
+    m_addButton->setEnabled(m_state->canAddLog());
+    m_removeButton->setEnabled(m_state->canRemoveLog());
 }
 
 void LogsPane::showEditor()
 {
-    const std::optional<LogConfig> log = state->selectedLog();
-    editorOrPlaceholder->setCurrentWidget(log ? editor : placeholder);
+    const std::optional<LogConfig> log = m_state->selectedLog();
+    m_editorOrPlaceholder->setCurrentWidget(log ? m_editor : m_placeholder);
     if (!log) {
         return;
     }
-    if (nameField->text() != log->name) {
+    if (m_nameField->text() != log->name) {
         // The field shows the stored name, which may have been cut while typing.
-        const int cursor = nameField->cursorPosition();
-        nameField->setText(log->name);
-        nameField->setCursorPosition(std::min(cursor, int(log->name.size())));
+        const int cursor = m_nameField->cursorPosition();
+        m_nameField->setText(log->name);
+        m_nameField->setCursorPosition(std::min(cursor, int(log->name.size())));
     }
     const bool folderChosen = hasFolder(*log);
-    folderLabel->setText(folderChosen ? *log->folderPath : u"No folder chosen"_s);
-    SettingsStyle::setTone(folderLabel,
+    m_folderLabel->setText(folderChosen ? *log->folderPath : u"No folder chosen"_s);
+    SettingsStyle::setTone(m_folderLabel,
                            folderChosen ? SettingsStyle::Tone::primary : SettingsStyle::Tone::secondary);
-    missingFolderLine->setVisible(model->missingFolders().contains(log->id));
-    requiredBox->setChecked(log->isRequired);
-    requiredBox->setEnabled(folderChosen);
-    noFolderNote->setVisible(!folderChosen);
-    markdownSegment->setChecked(log->format == LogFormat::markdown);
-    textSegment->setChecked(log->format == LogFormat::text);
-    if (templateEditor->toPlainText() != log->templateText) {
-        const QSignalBlocker blocker(templateEditor);
-        templateEditor->setPlainText(log->templateText);
+    m_missingFolderLine->setVisible(m_model->missingFolders().contains(log->id));
+    m_requiredBox->setChecked(log->isRequired);
+    m_requiredBox->setEnabled(folderChosen);
+    m_noFolderNote->setVisible(!folderChosen);
+    m_markdownSegment->setChecked(log->format == LogFormat::markdown);
+    m_textSegment->setChecked(log->format == LogFormat::text);
+    if (m_templateEditor->toPlainText() != log->templateText) {
+        const QSignalBlocker blocker(m_templateEditor);
+        m_templateEditor->setPlainText(log->templateText);
     }
 }
 
 void LogsPane::showMessage()
 {
-    messageLine->setText(state->message());
-    messageLine->setVisible(!state->message().isEmpty());
+    m_messageLine->setText(m_state->message());
+    m_messageLine->setVisible(!m_state->message().isEmpty());
 }
 
 void LogsPane::chooseFolder()
 {
     // The folder goes to the log whose editor held the button, even if the selection
     // changes while the chooser is open.
-    const std::optional<LogConfig> log = state->selectedLog();
+    const std::optional<LogConfig> log = m_state->selectedLog();
     if (!log) {
         return;
     }
-    state->chooseFolder(log->id, folderChooser(window()));
+    m_state->chooseFolder(log->id, m_folderChooser(window()));
 }
 
 void LogsPane::editTemplate()
 {
-    if (const std::optional<LogConfig> log = state->selectedLog()) {
-        model->setLogTemplate(log->id, templateEditor->toPlainText());
+    if (const std::optional<LogConfig> log = m_state->selectedLog()) {
+        m_model->setLogTemplate(log->id, m_templateEditor->toPlainText());
     }
 }

@@ -8,20 +8,20 @@
 #include <QTextBoundaryFinder>
 
 SettingsModel::SettingsModel(QObject *parent)
-    : QObject(parent), currentConfig(loadConfig()), helperState(HelperControl::currentState()),
-      pausedState(killSwitchOn())
+    : QObject(parent), m_config(loadConfig()), m_helper(HelperControl::currentState()),
+      m_paused(killSwitchOn())
 {
     refreshMissingFolders();
     // The timer is a child of the model, so it never outlives it; it keeps running
     // while the window is closed.
-    folderTimer.setInterval(folderCheckIntervalMs);
-    connect(&folderTimer, &QTimer::timeout, this, &SettingsModel::refreshMissingFolders);
-    folderTimer.start();
+    m_folderTimer.setInterval(folderCheckIntervalMs);
+    connect(&m_folderTimer, &QTimer::timeout, this, &SettingsModel::refreshMissingFolders);
+    m_folderTimer.start();
 }
 
 std::optional<LogConfig> SettingsModel::log(const QString &id) const
 {
-    for (const LogConfig &log : currentConfig.logs) {
+    for (const LogConfig &log : m_config.logs) {
         if (log.id == id) {
             return log;
         }
@@ -32,30 +32,30 @@ std::optional<LogConfig> SettingsModel::log(const QString &id) const
 void SettingsModel::setConfig(const AppConfig &config)
 {
     publishConfig(config);
-    saveConfig(currentConfig);
+    saveConfig(m_config);
     refreshMissingFolders();
 }
 
 void SettingsModel::setHelper(HelperControl::State state)
 {
-    helperState = state;
+    m_helper = state;
     Q_EMIT helperChanged();
 }
 
 void SettingsModel::setPane(SettingsPane pane)
 {
-    currentPane = pane;
+    m_pane = pane;
     Q_EMIT paneChanged();
 }
 
 void SettingsModel::setOnUninstall(std::function<void()> action)
 {
-    onUninstall = std::move(action);
+    m_onUninstall = std::move(action);
 }
 
 void SettingsModel::setOnCheckUpdates(std::function<void()> action)
 {
-    onCheckUpdates = std::move(action);
+    m_onCheckUpdates = std::move(action);
 }
 
 void SettingsModel::reload()
@@ -74,7 +74,7 @@ void SettingsModel::refreshStatus()
 void SettingsModel::refreshMissingFolders()
 {
     QSet<QString> missing;
-    for (const LogConfig &log : std::as_const(currentConfig.logs)) {
+    for (const LogConfig &log : std::as_const(m_config.logs)) {
         if (log.folderPath.value_or(QString()).isEmpty()) {
             continue;
         }
@@ -83,22 +83,22 @@ void SettingsModel::refreshMissingFolders()
         }
     }
     // Only a real change is published, so the window is not redrawn every two seconds.
-    if (missing != missingFolderIDs) {
-        missingFolderIDs = missing;
+    if (missing != m_missingFolders) {
+        m_missingFolders = missing;
         Q_EMIT missingFoldersChanged();
     }
 }
 
 void SettingsModel::setPromptHour(int hour)
 {
-    AppConfig config = currentConfig;
+    AppConfig config = m_config;
     config.promptHour = hour;
     setConfig(config);
 }
 
 void SettingsModel::setPromptMinute(int minute)
 {
-    AppConfig config = currentConfig;
+    AppConfig config = m_config;
     config.promptMinute = minute;
     setConfig(config);
 }
@@ -112,7 +112,7 @@ void SettingsModel::setPaused(bool paused)
 
 void SettingsModel::setShutdownBlockingOnly(bool shutdownBlockingOnly)
 {
-    AppConfig config = currentConfig;
+    AppConfig config = m_config;
     config.interruptLogout = !shutdownBlockingOnly;
     setConfig(config);
 }
@@ -150,7 +150,7 @@ std::optional<QString> SettingsModel::turnHelperOn()
 {
     const std::optional<QString> error = HelperControl::turnOn();
     refreshStatus();
-    if (helperState == HelperControl::State::needsApproval) {
+    if (m_helper == HelperControl::State::needsApproval) {
         openLoginItems();
     }
     return error;
@@ -163,12 +163,12 @@ void SettingsModel::openLoginItems()
 
 void SettingsModel::runUninstall()
 {
-    onUninstall();
+    m_onUninstall();
 }
 
 void SettingsModel::runCheckUpdates()
 {
-    onCheckUpdates();
+    m_onCheckUpdates();
 }
 
 QString SettingsModel::cutName(const QString &name)
@@ -194,19 +194,19 @@ QString SettingsModel::standardizedFolderPath(const QString &path)
 
 void SettingsModel::publishConfig(const AppConfig &config)
 {
-    currentConfig = config;
+    m_config = config;
     Q_EMIT configChanged();
 }
 
 void SettingsModel::publishPaused(bool paused)
 {
-    pausedState = paused;
+    m_paused = paused;
     Q_EMIT pausedChanged();
 }
 
 void SettingsModel::updateLog(const QString &id, const std::function<void(LogConfig &)> &change)
 {
-    AppConfig config = currentConfig;
+    AppConfig config = m_config;
     for (LogConfig &log : config.logs) {
         if (log.id == id) {
             change(log);

@@ -25,11 +25,11 @@ public:
 
     explicit SettingsModel(QObject *parent = nullptr);
 
-    const AppConfig &config() const { return currentConfig; }
-    HelperControl::State helper() const { return helperState; }
-    bool paused() const { return pausedState; }
-    const QSet<QString> &missingFolders() const { return missingFolderIDs; }
-    SettingsPane pane() const { return currentPane; }
+    const AppConfig &config() const { return m_config; }
+    HelperControl::State helper() const { return m_helper; }
+    bool paused() const { return m_paused; }
+    const QSet<QString> &missingFolders() const { return m_missingFolders; }
+    SettingsPane pane() const { return m_pane; }
     std::optional<LogConfig> log(const QString &id) const;
 
     // Saves, then rechecks the folders.
@@ -78,12 +78,12 @@ private:
     void publishPaused(bool paused);
     void updateLog(const QString &id, const std::function<void(LogConfig &)> &change);
 
-    AppConfig currentConfig;
-    HelperControl::State helperState = HelperControl::State::off;
-    bool pausedState = false;
-    QSet<QString> missingFolderIDs;
-    SettingsPane currentPane = SettingsPane::general;
-    std::function<void()> onUninstall = [] {};
-    std::function<void()> onCheckUpdates = [] {};
-    QTimer folderTimer;
+    AppConfig m_config;
+    HelperControl::State m_helper = HelperControl::State::off;
+    bool m_paused = false;
+    QSet<QString> m_missingFolders;
+    SettingsPane m_pane = SettingsPane::general;
+    std::function<void()> m_onUninstall = [] {};
+    std::function<void()> m_onCheckUpdates = [] {};
+    QTimer m_folderTimer;
 };

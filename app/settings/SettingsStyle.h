@@ -11,8 +11,9 @@ class QLabel;
 class QLayout;
 class QWidget;
 
-// The colours, text styles and symbols the settings window names by role, derived from
-// the palette so they follow a light or dark scheme.
+// The colours and text styles the settings window names by role, derived from the
+// palette so they follow a light or dark scheme. What it shares with the prompt comes
+// from VellinStyle.
 class SettingsStyle
 {
 public:
@@ -23,15 +24,6 @@ public:
         red,
         orange
     };
-    enum class Symbol
-    {
-        gear,
-        document,
-        info,
-        warning
-    };
-
-    static bool isDark(const QPalette &palette);
     static QColor color(Tone tone, const QPalette &palette);
     static QColor sidebarColor(const QPalette &palette);
 
@@ -50,6 +42,5 @@ public:
     static QGroupBox *groupBox(const QString &title, QLayout *content);
     static void restyle(QWidget *root);
 
-    static QIcon symbol(Symbol symbol, const QColor &color);
     static QIcon warningSymbol(const QPalette &palette);
 };

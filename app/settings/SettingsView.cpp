@@ -7,6 +7,7 @@
 #include "SettingsStyle.h"
 #include "SettingsViewState.h"
 #include "SidebarButton.h"
+#include "VellinStyle.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -27,17 +28,17 @@ namespace {
 constexpr int contentTop = 20;
 constexpr int titleGlyphInset = 5;
 
-SettingsStyle::Symbol paneSymbol(SettingsPane pane)
+VellinStyle::Symbol paneSymbol(SettingsPane pane)
 {
     switch (pane) {
     case SettingsPane::general:
-        return SettingsStyle::Symbol::gear;
+        return VellinStyle::Symbol::gear;
     case SettingsPane::logs:
-        return SettingsStyle::Symbol::document;
+        return VellinStyle::Symbol::document;
     case SettingsPane::about:
-        return SettingsStyle::Symbol::info;
+        return VellinStyle::Symbol::info;
     }
-    return SettingsStyle::Symbol::gear;
+    return VellinStyle::Symbol::gear;
 }
 
 void fillBackground(QWidget *widget, const QColor &color)
@@ -53,7 +54,7 @@ void fillBackground(QWidget *widget, const QColor &color)
 SettingsView::SettingsView(SettingsModel *model, const QString &version, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      model(model), state(new SettingsViewState(model, this))
+      m_model(model), m_viewState(new SettingsViewState(model, this))
 {
     setWindowTitle(u"Vellin Settings"_s);
     setFixedSize(windowWidth, windowHeight);
@@ -66,7 +67,8 @@ SettingsView::SettingsView(SettingsModel *model, const QString &version, QWidget
     paintBackgrounds();
 
     connect(model, &SettingsModel::paneChanged, this, &SettingsView::showPane);
-    connect(state, &SettingsViewState::confirmRemoveChanged, this, &SettingsView::showRemovalConfirmation);
+    connect(m_viewState, &SettingsViewState::confirmRemoveChanged, this,
+            &SettingsView::showRemovalConfirmation);
     showPane();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -81,13 +83,13 @@ QString SettingsView::applicationVersion()
 
 void SettingsView::setFolderChooser(LogsPane::FolderChooser chooser)
 {
-    logsPane->setFolderChooser(std::move(chooser));
+    m_logsPane->setFolderChooser(std::move(chooser));
 }
 
 void SettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    state->selectInitialLog();
+    m_viewState->selectInitialLog();
 }
 
 void SettingsView::changeEvent(QEvent *event)
@@ -102,15 +104,15 @@ void SettingsView::changeEvent(QEvent *event)
 
 QWidget *SettingsView::buildSidebar(const QString &version)
 {
-    sidebar = new QWidget;
-    sidebar->setFixedWidth(sidebarWidth);
-    auto *column = new QVBoxLayout(sidebar);
+    m_sidebar = new QWidget;
+    m_sidebar->setFixedWidth(sidebarWidth);
+    auto *column = new QVBoxLayout(m_sidebar);
     column->setContentsMargins(12, contentTop + titleGlyphInset, 12, 12);
     column->setSpacing(4);
     for (const SettingsPane pane : allSettingsPanes()) {
         auto *button = new SidebarButton(settingsPaneTitle(pane), paneSymbol(pane));
-        connect(button, &SidebarButton::clicked, this, [this, pane] { model->setPane(pane); });
-        sidebarButtons.insert(pane, button);
+        connect(button, &SidebarButton::clicked, this, [this, pane] { m_model->setPane(pane); });
+        m_sidebarButtons.insert(pane, button);
         column->addWidget(button);
     }
     column->addStretch();
@@ -126,26 +128,26 @@ QWidget *SettingsView::buildSidebar(const QString &version)
     footer->addWidget(SettingsStyle::caption(version, SettingsStyle::Tone::secondary));
     footer->addStretch();
     column->addLayout(footer);
-    return sidebar;
+    return m_sidebar;
 }
 
 QWidget *SettingsView::buildContent(const QString &version)
 {
-    paneTitle = new QLabel;
-    paneTitle->setFont(SettingsStyle::title2Font(paneTitle->font()));
-    paneTitle->setContentsMargins(10, 0, 0, 0);
+    m_paneTitle = new QLabel;
+    m_paneTitle->setFont(SettingsStyle::title2Font(m_paneTitle->font()));
+    m_paneTitle->setContentsMargins(10, 0, 0, 0);
 
-    logsPane = new LogsPane(model, state);
-    paneBodies.insert(SettingsPane::general, new GeneralPane(model, state));
-    paneBodies.insert(SettingsPane::logs, logsPane);
-    paneBodies.insert(SettingsPane::about, new AboutPane(model, version));
+    m_logsPane = new LogsPane(m_model, m_viewState);
+    m_paneBodies.insert(SettingsPane::general, new GeneralPane(m_model, m_viewState));
+    m_paneBodies.insert(SettingsPane::logs, m_logsPane);
+    m_paneBodies.insert(SettingsPane::about, new AboutPane(m_model, version));
 
-    content = new QWidget;
-    auto *column = new QVBoxLayout(content);
+    m_content = new QWidget;
+    auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(24, contentTop, 24, 24);
     column->setSpacing(16);
-    column->addWidget(paneTitle);
-    for (QWidget *body : std::as_const(paneBodies)) {
+    column->addWidget(m_paneTitle);
+    for (QWidget *body : std::as_const(m_paneBodies)) {
         column->addWidget(body);
     }
     column->addStretch();
@@ -156,25 +158,25 @@ QWidget *SettingsView::buildContent(const QString &version)
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
+    scroll->setWidget(m_content);
     return scroll;
 }
 
 void SettingsView::showPane()
 {
-    const SettingsPane shown = model->pane();
-    paneTitle->setText(settingsPaneTitle(shown));
-    for (auto it = paneBodies.cbegin(); it != paneBodies.cend(); ++it) {
+    const SettingsPane shown = m_model->pane();
+    m_paneTitle->setText(settingsPaneTitle(shown));
+    for (auto it = m_paneBodies.cbegin(); it != m_paneBodies.cend(); ++it) {
         it.value()->setVisible(it.key() == shown);
     }
-    for (auto it = sidebarButtons.cbegin(); it != sidebarButtons.cend(); ++it) {
+    for (auto it = m_sidebarButtons.cbegin(); it != m_sidebarButtons.cend(); ++it) {
         it.value()->setChecked(it.key() == shown);
     }
 }
 
 void SettingsView::showRemovalConfirmation()
 {
-    if (!state->confirmRemove() || removalConfirmation) {
+    if (!m_viewState->confirmRemove() || m_removalConfirmation) {
         return;
     }
     // Attached to the whole window, whichever pane is showing.
@@ -187,19 +189,19 @@ void SettingsView::showRemovalConfirmation()
     box->setEscapeButton(QMessageBox::Cancel);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, state, [this, box, remove] {
+    connect(box, &QMessageBox::finished, m_viewState, [this, box, remove] {
         if (box->clickedButton() == remove) {
-            state->removeSelectedLog();
+            m_viewState->removeSelectedLog();
         }
-        state->setConfirmRemove(false);
+        m_viewState->setConfirmRemove(false);
     });
-    removalConfirmation = box;
+    m_removalConfirmation = box;
     box->open();
 }
 
 void SettingsView::paintBackgrounds()
 {
     const QPalette palette = QGuiApplication::palette();
-    fillBackground(sidebar, SettingsStyle::sidebarColor(palette));
-    fillBackground(content, palette.color(QPalette::Window));
+    fillBackground(m_sidebar, SettingsStyle::sidebarColor(palette));
+    fillBackground(m_content, palette.color(QPalette::Window));
 }

@@ -28,7 +28,7 @@ public:
                           QWidget *parent = nullptr);
 
     static QString applicationVersion();
-    SettingsViewState *viewState() const { return state; }
+    SettingsViewState *viewState() const { return m_viewState; }
     void setFolderChooser(LogsPane::FolderChooser chooser);
 
 protected:
@@ -42,13 +42,13 @@ private:
     void showRemovalConfirmation();
     void paintBackgrounds();
 
-    QPointer<SettingsModel> model;
-    SettingsViewState *state = nullptr;
-    QWidget *sidebar = nullptr;
-    QWidget *content = nullptr;
-    QMap<SettingsPane, SidebarButton *> sidebarButtons;
-    QMap<SettingsPane, QWidget *> paneBodies;
-    QLabel *paneTitle = nullptr;
-    LogsPane *logsPane = nullptr;
-    QPointer<QMessageBox> removalConfirmation;
+    QPointer<SettingsModel> m_model;
+    SettingsViewState *m_viewState = nullptr;
+    QWidget *m_sidebar = nullptr;
+    QWidget *m_content = nullptr;
+    QMap<SettingsPane, SidebarButton *> m_sidebarButtons;
+    QMap<SettingsPane, QWidget *> m_paneBodies;
+    QLabel *m_paneTitle = nullptr;
+    LogsPane *m_logsPane = nullptr;
+    QPointer<QMessageBox> m_removalConfirmation;
 };

@@ -6,66 +6,66 @@
 
 using namespace Qt::StringLiterals;
 
-SettingsViewState::SettingsViewState(SettingsModel *model, QObject *parent) : QObject(parent), model(model)
+SettingsViewState::SettingsViewState(SettingsModel *model, QObject *parent) : QObject(parent), m_model(model)
 {
 }
 
 std::optional<LogConfig> SettingsViewState::selectedLog() const
 {
-    if (!selection) {
+    if (!m_selectedID) {
         return std::nullopt;
     }
-    return model->log(*selection);
+    return m_model->log(*m_selectedID);
 }
 
 bool SettingsViewState::canAddLog() const
 {
-    return model->config().logs.size() < SettingsModel::maxLogs;
+    return m_model->config().logs.size() < SettingsModel::maxLogs;
 }
 
 bool SettingsViewState::canRemoveLog() const
 {
-    return model->config().logs.size() > SettingsModel::minLogs && selection.has_value();
+    return m_model->config().logs.size() > SettingsModel::minLogs && m_selectedID.has_value();
 }
 
 void SettingsViewState::setSelectedID(const std::optional<QString> &id)
 {
-    selection = id;
+    m_selectedID = id;
     Q_EMIT selectedIDChanged();
 }
 
 void SettingsViewState::setMessage(const QString &message)
 {
-    logsMessage = message;
+    m_message = message;
     Q_EMIT messageChanged();
 }
 
 void SettingsViewState::setHelperMessage(const QString &message)
 {
-    helperLine = message;
+    m_helperMessage = message;
     Q_EMIT helperMessageChanged();
 }
 
 void SettingsViewState::setConfirmRemove(bool confirm)
 {
-    confirmingRemoval = confirm;
+    m_confirmRemove = confirm;
     Q_EMIT confirmRemoveChanged();
 }
 
 void SettingsViewState::selectInitialLog()
 {
     // An existing selection stays, even when its log has vanished.
-    if (selection) {
+    if (m_selectedID) {
         return;
     }
-    const QList<LogConfig> &logs = model->config().logs;
+    const QList<LogConfig> &logs = m_model->config().logs;
     setSelectedID(logs.isEmpty() ? std::nullopt : std::optional<QString>(logs.first().id));
 }
 
 void SettingsViewState::turnHelperOn()
 {
     setHelperMessage(QString());
-    if (const std::optional<QString> error = model->turnHelperOn()) {
+    if (const std::optional<QString> error = m_model->turnHelperOn()) {
         setHelperMessage(u"Couldn't turn the helper on ("_s + *error +
                          u"). If this keeps happening, log out and back in, then try again."_s);
     }
@@ -81,21 +81,21 @@ void SettingsViewState::addLog()
     log.name = u"New log"_s;
     log.isRequired = false;
     log.format = LogFormat::markdown;
-    AppConfig config = model->config();
+    AppConfig config = m_model->config();
     config.logs.append(log);
-    model->setConfig(config);
+    m_model->setConfig(config);
     setSelectedID(log.id);
     setMessage(QString());
 }
 
 void SettingsViewState::removeSelectedLog()
 {
-    if (model->config().logs.size() <= SettingsModel::minLogs || !selection) {
+    if (m_model->config().logs.size() <= SettingsModel::minLogs || !m_selectedID) {
         return;
     }
-    AppConfig config = model->config();
-    config.logs.removeIf([&](const LogConfig &log) { return log.id == *selection; });
-    model->setConfig(config);
+    AppConfig config = m_model->config();
+    config.logs.removeIf([&](const LogConfig &log) { return log.id == *m_selectedID; });
+    m_model->setConfig(config);
     setSelectedID(config.logs.isEmpty() ? std::nullopt : std::optional<QString>(config.logs.first().id));
     setMessage(QString());
 }
@@ -111,12 +111,12 @@ void SettingsViewState::chooseFolder(const QString &id, const std::optional<QStr
         return;
     }
     setMessage(QString());
-    model->setLogFolder(id, path);
+    m_model->setLogFolder(id, path);
 }
 
 bool SettingsViewState::folderUsedByAnotherLog(const QString &id, const QString &path) const
 {
-    for (const LogConfig &log : model->config().logs) {
+    for (const LogConfig &log : m_model->config().logs) {
         // An empty path names no folder; standardizing it would yield the working directory.
         if (log.id == id || log.folderPath.value_or(QString()).isEmpty()) {
             continue;

@@ -19,10 +19,10 @@ class SettingsViewState : public QObject
 public:
     explicit SettingsViewState(SettingsModel *model, QObject *parent = nullptr);
 
-    const std::optional<QString> &selectedID() const { return selection; }
-    const QString &message() const { return logsMessage; }
-    const QString &helperMessage() const { return helperLine; }
-    bool confirmRemove() const { return confirmingRemoval; }
+    const std::optional<QString> &selectedID() const { return m_selectedID; }
+    const QString &message() const { return m_message; }
+    const QString &helperMessage() const { return m_helperMessage; }
+    bool confirmRemove() const { return m_confirmRemove; }
     // The selected log, when one is selected and it still exists.
     std::optional<LogConfig> selectedLog() const;
     bool canAddLog() const;
@@ -48,9 +48,9 @@ Q_SIGNALS:
 private:
     bool folderUsedByAnotherLog(const QString &id, const QString &path) const;
 
-    QPointer<SettingsModel> model;
-    std::optional<QString> selection;
-    QString logsMessage;
-    QString helperLine;
-    bool confirmingRemoval = false;
+    QPointer<SettingsModel> m_model;
+    std::optional<QString> m_selectedID;
+    QString m_message;
+    QString m_helperMessage;
+    bool m_confirmRemove = false;
 };

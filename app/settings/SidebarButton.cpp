@@ -1,5 +1,7 @@
 #include "SidebarButton.h"
 
+#include "SettingsStyle.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -15,8 +17,8 @@ constexpr qreal cornerRadius = 8;
 
 } // namespace
 
-SidebarButton::SidebarButton(const QString &title, SettingsStyle::Symbol symbol, QWidget *parent)
-    : QAbstractButton(parent), paneSymbol(symbol)
+SidebarButton::SidebarButton(const QString &title, VellinStyle::Symbol symbol, QWidget *parent)
+    : QAbstractButton(parent), m_symbol(symbol)
 {
     setText(title);
     setAccessibleName(title);
@@ -49,7 +51,7 @@ void SidebarButton::paintEvent(QPaintEvent *)
         isChecked() ? primary : SettingsStyle::color(SettingsStyle::Tone::secondary, palette());
     const QRect symbolRect(horizontalPadding + (symbolFrame - symbolSize) / 2, (height() - symbolSize) / 2,
                            symbolSize, symbolSize);
-    SettingsStyle::symbol(paneSymbol, symbolColor).paint(&painter, symbolRect);
+    VellinStyle::symbolIcon(m_symbol, symbolColor).paint(&painter, symbolRect);
     const QRect textRect =
         rect().adjusted(horizontalPadding + symbolFrame + spacing, 0, -horizontalPadding, 0);
     painter.setPen(primary);

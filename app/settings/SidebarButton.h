@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsStyle.h"
+#include "VellinStyle.h"
 
 #include <QAbstractButton>
 
@@ -11,7 +11,7 @@ class SidebarButton : public QAbstractButton
     Q_OBJECT
 
 public:
-    SidebarButton(const QString &title, SettingsStyle::Symbol symbol, QWidget *parent = nullptr);
+    SidebarButton(const QString &title, VellinStyle::Symbol symbol, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
 
@@ -19,5 +19,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    SettingsStyle::Symbol paneSymbol;
+    VellinStyle::Symbol m_symbol;
 };

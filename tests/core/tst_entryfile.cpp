@@ -1,4 +1,5 @@
 #include "EntryFile.h"
+#include "LogicalDay.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -81,10 +82,10 @@ private Q_SLOTS:
 
     void headerDateFollowsLocale()
     {
-        QCOMPARE(entryHeaderDate(u"2024-03-05"_s), u"Tuesday 5 March 2024"_s);
-        QCOMPARE(entryHeaderDate(u"someday"_s), u"someday"_s);
+        QCOMPARE(longDayText(u"2024-03-05"_s), u"Tuesday 5 March 2024"_s);
+        QCOMPARE(longDayText(u"someday"_s), u"someday"_s);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(entryHeaderDate(u"2024-03-05"_s), u"Dienstag 5 März 2024"_s);
+        QCOMPARE(longDayText(u"2024-03-05"_s), u"Dienstag 5 März 2024"_s);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     }
 

@@ -103,6 +103,34 @@ private Q_SLOTS:
         QCOMPARE(dayKey(logicalDayStart(now.toUTC())), day);
     }
 
+    void dayTexts_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("longText");
+        QTest::addColumn<QString>("shortText");
+        QTest::newRow("a day") << u"2025-03-03"_s << u"Monday 3 March 2025"_s << u"Mon 3 Mar"_s;
+        QTest::newRow("leap day") << u"2024-02-29"_s << u"Thursday 29 February 2024"_s << u"Thu 29 Feb"_s;
+        QTest::newRow("no such date") << u"2025-02-30"_s << u"2025-02-30"_s << u"2025-02-30"_s;
+        QTest::newRow("without leading zeros") << u"2025-3-3"_s << u"2025-3-3"_s << u"2025-3-3"_s;
+        QTest::newRow("other order") << u"03-03-2025"_s << u"03-03-2025"_s << u"03-03-2025"_s;
+        QTest::newRow("trailing text") << u"2025-03-03x"_s << u"2025-03-03x"_s << u"2025-03-03x"_s;
+        QTest::newRow("empty") << u""_s << u""_s << u""_s;
+    }
+
+    void dayTexts()
+    {
+        QFETCH(QString, day);
+        QFETCH(QString, longText);
+        QFETCH(QString, shortText);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const QString longResult = longDayText(day);
+        const QString shortResult = shortDayText(day);
+        QLocale::setDefault(before);
+        QCOMPARE(longResult, longText);
+        QCOMPARE(shortResult, shortText);
+    }
+
     void workedTimeline_data()
     {
         QTest::addColumn<QString>("moment");

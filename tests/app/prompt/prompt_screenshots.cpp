@@ -1,14 +1,15 @@
-// Draws the prompt panel in the light and the dark scheme, with an owed tab, a
-// tab whose folder is missing and a warning status, and saves PNGs to look at:
+// Draws the prompt panel in the light and the dark scheme and saves PNGs to look at:
+// an owed tab, a tab whose folder is missing and a warning status; then the tab
+// whose folder is missing, with the footer's folder warning.
 //   prompt-screenshots [folder]   (default /tmp/vellin-shots)
 #include "LogicalDay.h"
 #include "PromptModel.h"
 #include "PromptPanel.h"
 #include "PromptView.h"
+#include "TestPalettes.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -16,21 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPalette darkPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
-    palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    palette.setColor(QPalette::Button, QColor(0x45, 0x45, 0x45));
-    palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    palette.setColor(QPalette::Highlight, QColor(0x2a, 0x6f, 0xd6));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    return palette;
-}
-
-void shoot(const QPalette &palette, const QString &path)
+void shoot(const QPalette &palette, const QString &folder, const QString &scheme)
 {
     QApplication::setPalette(palette);
     const QString today = dayKey(logicalDayStart(QDateTime::currentDateTime()));
@@ -48,7 +35,12 @@ void shoot(const QPalette &palette, const QString &path)
     QTest::qWait(100);
     model.showStatus(u"Save failed: Folder not found. Choose it again in Settings (Ctrl+,)."_s, true);
     QTest::qWait(800);
-    panel.grab().save(path);
+    panel.grab().save(folder + u"/prompt-%1.png"_s.arg(scheme));
+
+    model.setStatus(QString());
+    model.setSelectedID(u"home"_s);
+    QTest::qWait(100);
+    panel.grab().save(folder + u"/prompt-folder-%1.png"_s.arg(scheme));
 }
 
 } // namespace
@@ -59,8 +51,7 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"/tmp/vellin-shots"_s;
     QDir().mkpath(folder);
-    const QPalette light = QApplication::style()->standardPalette();
-    shoot(light, folder + u"/prompt-light.png"_s);
-    shoot(darkPalette(), folder + u"/prompt-dark.png"_s);
+    shoot(TestPalettes::light(), folder, u"light"_s);
+    shoot(TestPalettes::dark(), folder, u"dark"_s);
     return 0;
 }

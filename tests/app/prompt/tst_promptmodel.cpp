@@ -1,3 +1,4 @@
+#include "LogicalDay.h"
 #include "PromptModel.h"
 
 #include <QElapsedTimer>
@@ -21,7 +22,7 @@ QDateTime at(const QString &moment)
 
 } // namespace
 
-class PromptModelTest : public QObject
+class TestPromptModel : public QObject
 {
     Q_OBJECT
 
@@ -41,8 +42,6 @@ private Q_SLOTS:
     void canSubmit();
     void dayLabels_data();
     void dayLabels();
-    void formatDayKey_data();
-    void formatDayKey();
     void labelsFollowTheUsersLocale();
     void showStatusSetsTextWarningThenVisibility();
     void statusFadesThenClears();
@@ -51,12 +50,12 @@ private Q_SLOTS:
     void pendingJobDiesWithTheModel();
 };
 
-void PromptModelTest::initTestCase()
+void TestPromptModel::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
 }
 
-void PromptModelTest::startsEmpty()
+void TestPromptModel::startsEmpty()
 {
     PromptModel model;
     QVERIFY(model.tabs().isEmpty());
@@ -66,13 +65,15 @@ void PromptModelTest::startsEmpty()
     QCOMPARE(model.statusVisible(), true);
     QCOMPARE(model.statusIsWarning(), false);
     // The default actions are there and do nothing.
-    model.onSubmit();
-    model.onDismiss();
-    model.onSettings();
-    model.onTextChanged(u"work"_s);
+    model.runSubmit();
+    model.runDismiss();
+    model.runSettings();
+    model.setTabs({tab(u"work"_s)});
+    model.setSelectedID(u"work"_s);
+    model.setSelectedText(u"typed"_s);
 }
 
-void PromptModelTest::settersNotifyEvenWhenUnchanged_data()
+void TestPromptModel::settersNotifyEvenWhenUnchanged_data()
 {
     QTest::addColumn<QString>("field");
     QTest::newRow("tabs") << u"tabs"_s;
@@ -83,7 +84,7 @@ void PromptModelTest::settersNotifyEvenWhenUnchanged_data()
     QTest::newRow("statusIsWarning") << u"statusIsWarning"_s;
 }
 
-void PromptModelTest::settersNotifyEvenWhenUnchanged()
+void TestPromptModel::settersNotifyEvenWhenUnchanged()
 {
     QFETCH(QString, field);
     PromptModel model;
@@ -104,7 +105,7 @@ void PromptModelTest::settersNotifyEvenWhenUnchanged()
     QCOMPARE(spy.count(), 2);
 }
 
-void PromptModelTest::nothingSelected_data()
+void TestPromptModel::nothingSelected_data()
 {
     QTest::addColumn<QList<PromptTab>>("tabs");
     QTest::addColumn<QString>("selectedID");
@@ -113,7 +114,7 @@ void PromptModelTest::nothingSelected_data()
     QTest::newRow("id of no tab") << QList<PromptTab>{tab(u"work"_s, u"typed"_s)} << u"gone"_s;
 }
 
-void PromptModelTest::nothingSelected()
+void TestPromptModel::nothingSelected()
 {
     QFETCH(QList<PromptTab>, tabs);
     QFETCH(QString, selectedID);
@@ -121,7 +122,7 @@ void PromptModelTest::nothingSelected()
     model.setTabs(tabs);
     model.setSelectedID(selectedID);
     int reported = 0;
-    model.onTextChanged = [&](const QString &) { ++reported; };
+    model.setOnTextChanged([&](const QString &) { ++reported; });
     QSignalSpy tabsChanged(&model, &PromptModel::tabsChanged);
 
     QVERIFY(!model.selectedTab());
@@ -134,13 +135,13 @@ void PromptModelTest::nothingSelected()
     QCOMPARE(reported, 0);
 }
 
-void PromptModelTest::typingReplacesSelectedTextAndReportsOnce()
+void TestPromptModel::typingReplacesSelectedTextAndReportsOnce()
 {
     PromptModel model;
     model.setTabs({tab(u"work"_s, u"a"_s), tab(u"home"_s, u"b"_s)});
     model.setSelectedID(u"home"_s);
     QStringList reported;
-    model.onTextChanged = [&](const QString &logID) { reported.append(logID); };
+    model.setOnTextChanged([&](const QString &logID) { reported.append(logID); });
     QSignalSpy tabsChanged(&model, &PromptModel::tabsChanged);
 
     model.setSelectedText(u"b and more"_s);
@@ -152,7 +153,7 @@ void PromptModelTest::typingReplacesSelectedTextAndReportsOnce()
     QCOMPARE(reported, QStringList{u"home"_s});
 }
 
-void PromptModelTest::typingGoesToFirstTabOfThatLog()
+void TestPromptModel::typingGoesToFirstTabOfThatLog()
 {
     PromptModel model;
     model.setTabs({tab(u"work"_s, u"first"_s), tab(u"work"_s, u"second"_s)});
@@ -162,7 +163,7 @@ void PromptModelTest::typingGoesToFirstTabOfThatLog()
     QCOMPARE(model.tabs().at(1).text, u"second"_s);
 }
 
-void PromptModelTest::selectionKeyNamesLogAndDay()
+void TestPromptModel::selectionKeyNamesLogAndDay()
 {
     PromptModel model;
     const PromptTab home = tab(u"home"_s);
@@ -174,7 +175,7 @@ void PromptModelTest::selectionKeyNamesLogAndDay()
     QCOMPARE(model.selectionKey(), u"home|2025-03-03"_s);
 }
 
-void PromptModelTest::pristine_data()
+void TestPromptModel::pristine_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("templateText");
@@ -193,7 +194,7 @@ void PromptModelTest::pristine_data()
     QTest::newRow("text without template") << u"Wrote code."_s << u""_s << false;
 }
 
-void PromptModelTest::pristine()
+void TestPromptModel::pristine()
 {
     QFETCH(QString, text);
     QFETCH(QString, templateText);
@@ -201,7 +202,7 @@ void PromptModelTest::pristine()
     QCOMPARE(PromptModel::isPristine(tab(u"work"_s, text, templateText)), pristine);
 }
 
-void PromptModelTest::canSubmit_data()
+void TestPromptModel::canSubmit_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("folderMissing");
@@ -211,7 +212,7 @@ void PromptModelTest::canSubmit_data()
     QTest::newRow("written, folder missing") << u"Template and more"_s << true << false;
 }
 
-void PromptModelTest::canSubmit()
+void TestPromptModel::canSubmit()
 {
     QFETCH(QString, text);
     QFETCH(bool, folderMissing);
@@ -224,7 +225,7 @@ void PromptModelTest::canSubmit()
     QCOMPARE(model.canSubmit(), canSubmit);
 }
 
-void PromptModelTest::dayLabels_data()
+void TestPromptModel::dayLabels_data()
 {
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("now");
@@ -253,7 +254,7 @@ void PromptModelTest::dayLabels_data()
     QTest::newRow("not a day") << u"someday"_s << u"2025-03-05 12:00:00"_s << u"someday"_s << u"someday's"_s;
 }
 
-void PromptModelTest::dayLabels()
+void TestPromptModel::dayLabels()
 {
     QFETCH(QString, day);
     QFETCH(QString, now);
@@ -263,42 +264,18 @@ void PromptModelTest::dayLabels()
     QCOMPARE(PromptModel::possessiveDayLabel(day, at(now)), possessive);
 }
 
-void PromptModelTest::formatDayKey_data()
-{
-    QTest::addColumn<QString>("day");
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QString>("formatted");
-    QTest::newRow("long") << u"2025-03-03"_s << PromptModel::longDayPattern << u"Monday 3 March 2025"_s;
-    QTest::newRow("short") << u"2025-03-03"_s << PromptModel::shortDayPattern << u"Mon 3 Mar"_s;
-    QTest::newRow("leap day") << u"2024-02-29"_s << PromptModel::longDayPattern
-                              << u"Thursday 29 February 2024"_s;
-    QTest::newRow("no such date") << u"2025-02-30"_s << PromptModel::longDayPattern << u"2025-02-30"_s;
-    QTest::newRow("without leading zeros") << u"2025-3-3"_s << PromptModel::longDayPattern << u"2025-3-3"_s;
-    QTest::newRow("other order") << u"03-03-2025"_s << PromptModel::longDayPattern << u"03-03-2025"_s;
-    QTest::newRow("trailing text") << u"2025-03-03x"_s << PromptModel::longDayPattern << u"2025-03-03x"_s;
-    QTest::newRow("empty") << u""_s << PromptModel::longDayPattern << u""_s;
-}
-
-void PromptModelTest::formatDayKey()
-{
-    QFETCH(QString, day);
-    QFETCH(QString, pattern);
-    QFETCH(QString, formatted);
-    QCOMPARE(PromptModel::formatDayKey(day, pattern), formatted);
-}
-
-void PromptModelTest::labelsFollowTheUsersLocale()
+void TestPromptModel::labelsFollowTheUsersLocale()
 {
     const QLocale english = QLocale();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString longLabel = PromptModel::formatDayKey(u"2025-03-03"_s, PromptModel::longDayPattern);
+    const QString longLabel = longDayText(u"2025-03-03"_s);
     const QString shortLabel = PromptModel::dayLabel(u"2025-03-03"_s, at(u"2025-03-10 12:00:00"_s));
     QLocale::setDefault(english);
     QCOMPARE(longLabel, u"Montag 3 März 2025"_s);
     QCOMPARE(shortLabel, u"Mo. 3 März"_s);
 }
 
-void PromptModelTest::showStatusSetsTextWarningThenVisibility()
+void TestPromptModel::showStatusSetsTextWarningThenVisibility()
 {
     PromptModel model;
     model.setStatusVisible(false);
@@ -315,7 +292,7 @@ void PromptModelTest::showStatusSetsTextWarningThenVisibility()
     QVERIFY(model.statusVisible());
 }
 
-void PromptModelTest::statusFadesThenClears()
+void TestPromptModel::statusFadesThenClears()
 {
     PromptModel model({200ms, 100ms});
     QElapsedTimer clock;
@@ -341,7 +318,7 @@ void PromptModelTest::statusFadesThenClears()
 }
 
 // With the real delays: a second message arriving 3 s after the first.
-void PromptModelTest::secondStatusRestartsTheFullDelay()
+void TestPromptModel::secondStatusRestartsTheFullDelay()
 {
     PromptModel model;
     QElapsedTimer clock;
@@ -370,7 +347,7 @@ void PromptModelTest::secondStatusRestartsTheFullDelay()
              qPrintable(QString::number(changes.at(3).first - changes.at(2).first)));
 }
 
-void PromptModelTest::directlyClearedStatusLetsTheJobFinishHarmlessly()
+void TestPromptModel::directlyClearedStatusLetsTheJobFinishHarmlessly()
 {
     PromptModel model({100ms, 50ms});
     model.showStatus(u"Saved"_s, false);
@@ -382,7 +359,7 @@ void PromptModelTest::directlyClearedStatusLetsTheJobFinishHarmlessly()
     QCOMPARE(model.statusVisible(), false);
 }
 
-void PromptModelTest::pendingJobDiesWithTheModel()
+void TestPromptModel::pendingJobDiesWithTheModel()
 {
     auto *model = new PromptModel({50ms, 50ms});
     model->showStatus(u"Saved"_s, false);
@@ -390,5 +367,5 @@ void PromptModelTest::pendingJobDiesWithTheModel()
     QTest::qWait(300);
 }
 
-QTEST_GUILESS_MAIN(PromptModelTest)
+QTEST_GUILESS_MAIN(TestPromptModel)
 #include "tst_promptmodel.moc"

@@ -97,7 +97,7 @@ public:
 
 } // namespace
 
-class PromptPanelTest : public QObject
+class TestPromptPanel : public QObject
 {
     Q_OBJECT
 
@@ -130,7 +130,7 @@ private:
     QStringList events;
 };
 
-void PromptPanelTest::init()
+void TestPromptPanel::init()
 {
     userDefaults().remove(u"VellinPanel"_s);
     model = std::make_unique<PromptModel>();
@@ -139,17 +139,17 @@ void PromptPanelTest::init()
     auto *view = new PromptView(model.get(), Qt::white, QColor(0xec, 0xec, 0xec));
     panel = std::make_unique<PromptPanel>(view);
     events.clear();
-    panel->onDismiss = [this] { events.append(u"dismiss"_s); };
-    panel->beep = [this] { events.append(u"beep"_s); };
+    panel->setOnDismiss([this] { events.append(u"dismiss"_s); });
+    panel->setBeep([this] { events.append(u"beep"_s); });
 }
 
-void PromptPanelTest::cleanup()
+void TestPromptPanel::cleanup()
 {
     panel.reset();
     model.reset();
 }
 
-void PromptPanelTest::showPanel()
+void TestPromptPanel::showPanel()
 {
     panel->restoreFrame();
     panel->orderFront();
@@ -157,21 +157,21 @@ void PromptPanelTest::showPanel()
     QTRY_VERIFY_WITH_TIMEOUT(stackingBottomToTop().contains(panelId()), 10000);
 }
 
-void PromptPanelTest::firstRunOpensAtTheTopCentre()
+void TestPromptPanel::firstRunOpensAtTheTopCentre()
 {
     showPanel();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QTRY_COMPARE(panel->geometry(), QRect(area.x() + (area.width() - 520) / 2, area.top() + 8, 520, 320));
 }
 
-void PromptPanelTest::smallSavedFrameGrowsFromItsTopLeftCorner()
+void TestPromptPanel::smallSavedFrameGrowsFromItsTopLeftCorner()
 {
     userDefaults().setValue(u"VellinPanel"_s, QRect(100, 150, 300, 200));
     showPanel();
     QTRY_COMPARE(panel->geometry(), QRect(100, 150, 420, 260));
 }
 
-void PromptPanelTest::savedFrameOffAllScreensMovesToTheTopCentre()
+void TestPromptPanel::savedFrameOffAllScreensMovesToTheTopCentre()
 {
     userDefaults().setValue(u"VellinPanel"_s, QRect(5000, 4000, 600, 300));
     showPanel();
@@ -179,7 +179,7 @@ void PromptPanelTest::savedFrameOffAllScreensMovesToTheTopCentre()
     QTRY_COMPARE(panel->geometry(), QRect(area.x() + (area.width() - 600) / 2, area.top() + 8, 600, 300));
 }
 
-void PromptPanelTest::movesAndResizesAreSaved()
+void TestPromptPanel::movesAndResizesAreSaved()
 {
     showPanel();
     xdotool({u"windowmove"_s, u"--sync"_s, QString::number(panelId()), u"200"_s, u"220"_s});
@@ -194,7 +194,7 @@ void PromptPanelTest::movesAndResizesAreSaved()
     QTRY_COMPARE(panel->geometry(), QRect(200, 220, 640, 400));
 }
 
-void PromptPanelTest::neverSmallerThanTheMinimum()
+void TestPromptPanel::neverSmallerThanTheMinimum()
 {
     showPanel();
     QVERIFY(xProperty(panelId(), u"WM_NORMAL_HINTS"_s).contains(u"minimum size: 420 by 260"));
@@ -203,7 +203,7 @@ void PromptPanelTest::neverSmallerThanTheMinimum()
     QTRY_COMPARE(panel->size(), QSize(420, 260));
 }
 
-void PromptPanelTest::drag(const QPoint &from, const QPoint &to)
+void TestPromptPanel::drag(const QPoint &from, const QPoint &to)
 {
     xdotool({u"mousemove"_s, u"--sync"_s, QString::number(from.x()), QString::number(from.y())});
     xdotool({u"mousedown"_s, u"1"_s});
@@ -216,7 +216,7 @@ void PromptPanelTest::drag(const QPoint &from, const QPoint &to)
     xdotool({u"mouseup"_s, u"1"_s});
 }
 
-void PromptPanelTest::draggingTheBackgroundMovesThePanel()
+void TestPromptPanel::draggingTheBackgroundMovesThePanel()
 {
     showPanel();
     const QRect before = panel->geometry();
@@ -226,7 +226,7 @@ void PromptPanelTest::draggingTheBackgroundMovesThePanel()
     QTRY_COMPARE_WITH_TIMEOUT(panel->geometry(), before.translated(-150, 100), 10000);
 }
 
-void PromptPanelTest::draggingTheCornerInwardStopsAtTheMinimum()
+void TestPromptPanel::draggingTheCornerInwardStopsAtTheMinimum()
 {
     showPanel();
     const QRect before = panel->geometry();
@@ -235,7 +235,7 @@ void PromptPanelTest::draggingTheCornerInwardStopsAtTheMinimum()
     QTRY_COMPARE_WITH_TIMEOUT(panel->geometry(), QRect(before.topLeft(), PromptPanel::minPanelSize), 10000);
 }
 
-void PromptPanelTest::staysAboveAnotherProgramWithoutTakingFocus()
+void TestPromptPanel::staysAboveAnotherProgramWithoutTakingFocus()
 {
     NormalWindow normal;
     QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), normal.id, 10000);
@@ -256,12 +256,12 @@ void PromptPanelTest::staysAboveAnotherProgramWithoutTakingFocus()
     QCOMPARE(activeWindow(), normal.id);
 }
 
-void PromptPanelTest::clickTakesFocusForTyping()
+void TestPromptPanel::clickTakesFocusForTyping()
 {
     NormalWindow normal;
     showPanel();
     QCOMPARE(activeWindow(), normal.id);
-    const QTextEdit *editor = panel->findChild<PromptView *>()->editor();
+    const QTextEdit *editor = panel->findChild<QTextEdit *>();
     const QPoint target = editor->mapToGlobal(editor->rect().center());
 
     xdotool({u"mousemove"_s, u"--sync"_s, QString::number(target.x()), QString::number(target.y())});
@@ -274,7 +274,7 @@ void PromptPanelTest::clickTakesFocusForTyping()
     QTRY_COMPARE_WITH_TIMEOUT(model->selectedText(), u"hello"_s, 10000);
 }
 
-void PromptPanelTest::showsOnEveryWorkspaceAndStaysOutOfTaskbars()
+void TestPromptPanel::showsOnEveryWorkspaceAndStaysOutOfTaskbars()
 {
     for (int round = 0; round < 2; ++round) {
         showPanel();
@@ -302,7 +302,7 @@ void PromptPanelTest::showsOnEveryWorkspaceAndStaysOutOfTaskbars()
     }
 }
 
-void PromptPanelTest::keysAskBeforeDismissing_data()
+void TestPromptPanel::keysAskBeforeDismissing_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<bool>("allowed");
@@ -313,19 +313,19 @@ void PromptPanelTest::keysAskBeforeDismissing_data()
     QTest::newRow("Ctrl+W, refused") << u"ctrl+w"_s << false << QStringList{u"beep"_s};
 }
 
-void PromptPanelTest::keysAskBeforeDismissing()
+void TestPromptPanel::keysAskBeforeDismissing()
 {
     QFETCH(QString, keys);
     QFETCH(bool, allowed);
     QFETCH(QStringList, expected);
     int asked = 0;
-    panel->canDismiss = [&] {
+    panel->setCanDismiss([&] {
         ++asked;
         return allowed;
-    };
+    });
     showPanel();
     xdotool({u"windowactivate"_s, u"--sync"_s, QString::number(panelId())});
-    QTRY_VERIFY(panel->findChild<PromptView *>()->editor()->hasFocus());
+    QTRY_VERIFY(panel->findChild<QTextEdit *>()->hasFocus());
 
     xdotool({u"key"_s, keys});
 
@@ -335,7 +335,7 @@ void PromptPanelTest::keysAskBeforeDismissing()
     QCOMPARE(model->selectedText(), QString());
 }
 
-void PromptPanelTest::closeRequestOfTheWindowManager_data()
+void TestPromptPanel::closeRequestOfTheWindowManager_data()
 {
     QTest::addColumn<bool>("allowed");
     QTest::addColumn<QStringList>("expected");
@@ -343,15 +343,15 @@ void PromptPanelTest::closeRequestOfTheWindowManager_data()
     QTest::newRow("refused") << false << QStringList{};
 }
 
-void PromptPanelTest::closeRequestOfTheWindowManager()
+void TestPromptPanel::closeRequestOfTheWindowManager()
 {
     QFETCH(bool, allowed);
     QFETCH(QStringList, expected);
     int asked = 0;
-    panel->canDismiss = [&] {
+    panel->setCanDismiss([&] {
         ++asked;
         return allowed;
-    };
+    });
     showPanel();
 
     run(u"wmctrl"_s, {u"-i"_s, u"-c"_s, QString::number(panelId())});
@@ -362,9 +362,9 @@ void PromptPanelTest::closeRequestOfTheWindowManager()
     QVERIFY(isViewable(panelId()));
 }
 
-void PromptPanelTest::minimiseAndMaximiseNeverAct()
+void TestPromptPanel::minimiseAndMaximiseNeverAct()
 {
-    panel->canDismiss = [] { return true; };
+    panel->setCanDismiss([] { return true; });
     showPanel();
     const QRect frame = panel->geometry();
 
@@ -381,5 +381,5 @@ void PromptPanelTest::minimiseAndMaximiseNeverAct()
     QVERIFY(events.isEmpty());
 }
 
-QTEST_MAIN(PromptPanelTest)
+QTEST_MAIN(TestPromptPanel)
 #include "tst_promptpanel.moc"

@@ -1,12 +1,14 @@
 #include "ChromeTabShape.h"
 #include "LogicalDay.h"
 #include "PromptModel.h"
-#include "PromptStyle.h"
 #include "PromptTabButton.h"
 #include "PromptTabStrip.h"
 #include "PromptView.h"
+#include "VellinStyle.h"
+#include "WidgetLookup.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -16,11 +18,13 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+using namespace WidgetLookup;
 
 namespace {
 
 const QColor lightPage(Qt::white);
 const QColor lightChrome(0xec, 0xec, 0xec);
+const QString folderNotFound = u"Folder not found. Choose it in Settings."_s;
 
 QString today()
 {
@@ -35,6 +39,39 @@ QString yesterday()
 PromptTab tab(const QString &id, const QString &name, const QString &text = u"## Notes\n"_s)
 {
     return {id, name, today(), u"## Notes\n"_s, text, true, false};
+}
+
+// The view's current editor; there is at most one.
+QTextEdit *currentEditor(QWidget *view)
+{
+    return view->findChild<QTextEdit *>();
+}
+
+PromptTabStrip *tabStrip(QWidget *view)
+{
+    return byName<PromptTabStrip>(view, u"Logs"_s);
+}
+
+// The tabs in strip order, without those on their way out.
+QList<PromptTabButton *> tabButtons(QWidget *view)
+{
+    QList<PromptTabButton *> buttons = tabStrip(view)->findChildren<PromptTabButton *>();
+    buttons.removeIf([](const PromptTabButton *button) { return button->isHidden(); });
+    // The selected tab is raised above the others, which reorders the children.
+    std::sort(buttons.begin(), buttons.end(), [](const PromptTabButton *left, const PromptTabButton *right) {
+        return left->x() < right->x();
+    });
+    return buttons;
+}
+
+QWidget *statusRow(QWidget *view)
+{
+    return view->findChild<QWidget *>(u"status"_s);
+}
+
+qreal statusOpacity(QWidget *view)
+{
+    return qobject_cast<QGraphicsOpacityEffect *>(statusRow(view)->graphicsEffect())->opacity();
 }
 
 // A view on its own model, shown as an active window the way the panel shows it.
@@ -57,7 +94,7 @@ struct ShownView
 
 } // namespace
 
-class PromptViewTest : public QObject
+class TestPromptView : public QObject
 {
     Q_OBJECT
 
@@ -86,82 +123,82 @@ private Q_SLOTS:
     void controlsCarryAccessibleNames();
 };
 
-void PromptViewTest::initTestCase()
+void TestPromptView::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
 }
 
-void PromptViewTest::editorHasFocusAfterFirstShow()
+void TestPromptView::editorHasFocusAfterFirstShow()
 {
     ShownView shown({tab(u"work"_s, u"Work"_s)}, u"work"_s);
     QVERIFY(QTest::qWaitForWindowActive(shown.view.get()));
-    QTRY_VERIFY(shown.view->editor()->hasFocus());
+    QTRY_VERIFY(currentEditor(shown.view.get())->hasFocus());
 }
 
-void PromptViewTest::typingReportsEveryChangeOnce()
+void TestPromptView::typingReportsEveryChangeOnce()
 {
     ShownView shown({tab(u"work"_s, u"Work"_s), tab(u"home"_s, u"Home"_s)}, u"work"_s);
     QStringList reported;
-    shown.model.onTextChanged = [&](const QString &logID) { reported.append(logID); };
-    QTRY_VERIFY(shown.view->editor()->hasFocus());
+    shown.model.setOnTextChanged([&](const QString &logID) { reported.append(logID); });
+    QTRY_VERIFY(currentEditor(shown.view.get())->hasFocus());
 
-    QTest::keyClicks(shown.view->editor(), u"Shipped"_s);
-    QTest::keyClick(shown.view->editor(), Qt::Key_Backspace);
+    QTest::keyClicks(currentEditor(shown.view.get()), u"Shipped"_s);
+    QTest::keyClick(currentEditor(shown.view.get()), Qt::Key_Backspace);
 
     QCOMPARE(reported, QStringList(8, u"work"_s));
     QCOMPARE(shown.model.tabs().at(0).text, u"## Notes\nShippe"_s);
     QCOMPARE(shown.model.tabs().at(1).text, u"## Notes\n"_s);
 }
 
-void PromptViewTest::typedTextKeepsSpecialSpaces()
+void TestPromptView::typedTextKeepsSpecialSpaces()
 {
     const QString text = u"10\u00a0km\u2028then home\n"_s;
     ShownView shown({tab(u"work"_s, u"Work"_s, text)}, u"work"_s);
-    QTRY_VERIFY(shown.view->editor()->hasFocus());
-    QTest::keyClicks(shown.view->editor(), u"!"_s);
+    QTRY_VERIFY(currentEditor(shown.view.get())->hasFocus());
+    QTest::keyClicks(currentEditor(shown.view.get()), u"!"_s);
     QCOMPARE(shown.model.selectedText(), text + u"!"_s);
 }
 
-void PromptViewTest::tabClickShowsThatTabInAFreshFocusedEditor()
+void TestPromptView::tabClickShowsThatTabInAFreshFocusedEditor()
 {
     ShownView shown({tab(u"work"_s, u"Work"_s), tab(u"home"_s, u"Home"_s, u"Garden"_s)}, u"work"_s);
-    QTRY_VERIFY(shown.view->editor()->hasFocus());
-    QTest::keyClicks(shown.view->editor(), u"x"_s);
-    const QPointer<QTextEdit> workEditor = shown.view->editor();
+    QTRY_VERIFY(currentEditor(shown.view.get())->hasFocus());
+    QTest::keyClicks(currentEditor(shown.view.get()), u"x"_s);
+    const QPointer<QTextEdit> workEditor = currentEditor(shown.view.get());
     QVERIFY(workEditor->document()->isUndoAvailable());
 
-    QTest::mouseClick(shown.view->tabStrip()->buttons().at(1), Qt::LeftButton);
+    QTest::mouseClick(tabButtons(shown.view.get()).at(1), Qt::LeftButton);
 
     QCOMPARE(shown.model.selectedID(), u"home"_s);
     QTRY_VERIFY(!workEditor);
-    QTextEdit *homeEditor = shown.view->editor();
+    QTextEdit *homeEditor = currentEditor(shown.view.get());
     QCOMPARE(homeEditor->toPlainText(), u"Garden"_s);
     QVERIFY2(!homeEditor->document()->isUndoAvailable(), "a fresh editor starts with no history");
     QTRY_VERIFY(homeEditor->hasFocus());
-    QVERIFY(shown.view->tabStrip()->buttons().at(1)->isSelected());
-    QVERIFY(!shown.view->tabStrip()->buttons().at(0)->isSelected());
+    QVERIFY(tabButtons(shown.view.get()).at(1)->isSelected());
+    QVERIFY(!tabButtons(shown.view.get()).at(0)->isSelected());
 }
 
-void PromptViewTest::newTextForTheSameTabReachesTheEditorQuietly()
+void TestPromptView::newTextForTheSameTabReachesTheEditorQuietly()
 {
     ShownView shown({tab(u"work"_s, u"Work"_s, u"typed"_s)}, u"work"_s);
     int reported = 0;
-    shown.model.onTextChanged = [&](const QString &) { ++reported; };
-    const QTextEdit *editor = shown.view->editor();
+    shown.model.setOnTextChanged([&](const QString &) { ++reported; });
+    const QTextEdit *editor = currentEditor(shown.view.get());
 
     // As after a submission: the same log and day come back with the template.
     shown.model.setTabs({tab(u"work"_s, u"Work"_s)});
 
-    QCOMPARE(shown.view->editor(), editor);
+    QCOMPARE(currentEditor(shown.view.get()), editor);
     QCOMPARE(editor->toPlainText(), u"## Notes\n"_s);
     QCOMPARE(reported, 0);
 }
 
-void PromptViewTest::unchangedTextIsNotReloadedUnderTheCursor()
+void TestPromptView::unchangedTextIsNotReloadedUnderTheCursor()
 {
     // A draft written elsewhere may carry Windows line breaks.
     ShownView shown({tab(u"work"_s, u"Work"_s, u"first\r\nsecond"_s)}, u"work"_s);
-    QTextEdit *editor = shown.view->editor();
+    QTextEdit *editor = currentEditor(shown.view.get());
     editor->moveCursor(QTextCursor::Start);
 
     shown.model.setTabs(shown.model.tabs());
@@ -171,7 +208,7 @@ void PromptViewTest::unchangedTextIsNotReloadedUnderTheCursor()
     QCOMPARE(shown.model.selectedText(), u">first\nsecond"_s);
 }
 
-void PromptViewTest::submitFollowsCanSubmit_data()
+void TestPromptView::submitFollowsCanSubmit_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("folderMissing");
@@ -183,7 +220,7 @@ void PromptViewTest::submitFollowsCanSubmit_data()
     QTest::newRow("written, folder missing") << u"## Notes\nDone"_s << true << false;
 }
 
-void PromptViewTest::submitFollowsCanSubmit()
+void TestPromptView::submitFollowsCanSubmit()
 {
     QFETCH(QString, text);
     QFETCH(bool, folderMissing);
@@ -192,41 +229,41 @@ void PromptViewTest::submitFollowsCanSubmit()
     work.folderMissing = folderMissing;
     ShownView shown({work}, u"work"_s);
     int submitted = 0;
-    shown.model.onSubmit = [&] { ++submitted; };
-    QTRY_VERIFY(shown.view->editor()->hasFocus());
+    shown.model.setOnSubmit([&] { ++submitted; });
+    QTRY_VERIFY(currentEditor(shown.view.get())->hasFocus());
 
-    QCOMPARE(shown.view->submitButton()->isEnabled(), enabled);
-    QTest::keyClick(shown.view->editor(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(button(shown.view.get(), u"Submit"_s)->isEnabled(), enabled);
+    QTest::keyClick(currentEditor(shown.view.get()), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(submitted, enabled ? 1 : 0);
     QVERIFY2(shown.model.selectedText() == text, "Ctrl+Return is no newline");
     if (enabled)
         return;
 
     // One real character is enough, unless the folder is missing.
-    QTest::keyClicks(shown.view->editor(), u"x"_s);
-    QCOMPARE(shown.view->submitButton()->isEnabled(), !folderMissing);
-    QTest::keyClick(shown.view->editor(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClicks(currentEditor(shown.view.get()), u"x"_s);
+    QCOMPARE(button(shown.view.get(), u"Submit"_s)->isEnabled(), !folderMissing);
+    QTest::keyClick(currentEditor(shown.view.get()), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
     QCOMPARE(submitted, folderMissing ? 0 : 1);
 }
 
-void PromptViewTest::buttonsFireTheirActions()
+void TestPromptView::buttonsFireTheirActions()
 {
     ShownView shown({tab(u"work"_s, u"Work"_s, u"Done"_s)}, u"work"_s);
     shown.model.setCanDismiss(true);
     QStringList fired;
-    shown.model.onSubmit = [&] { fired.append(u"submit"_s); };
-    shown.model.onDismiss = [&] { fired.append(u"dismiss"_s); };
-    shown.model.onSettings = [&] { fired.append(u"settings"_s); };
+    shown.model.setOnSubmit([&] { fired.append(u"submit"_s); });
+    shown.model.setOnDismiss([&] { fired.append(u"dismiss"_s); });
+    shown.model.setOnSettings([&] { fired.append(u"settings"_s); });
 
-    QTest::mouseClick(shown.view->settingsButton(), Qt::LeftButton);
-    QTest::mouseClick(shown.view->closeButton(), Qt::LeftButton);
-    QTest::mouseClick(shown.view->submitButton(), Qt::LeftButton);
+    QTest::mouseClick(byName<QToolButton>(shown.view.get(), u"Settings"_s), Qt::LeftButton);
+    QTest::mouseClick(button(shown.view.get(), u"Close"_s), Qt::LeftButton);
+    QTest::mouseClick(button(shown.view.get(), u"Submit"_s), Qt::LeftButton);
 
     QCOMPARE(fired, (QStringList{u"settings"_s, u"dismiss"_s, u"submit"_s}));
-    QCOMPARE(shown.view->settingsButton()->toolTip(), u"Settings"_s);
+    QCOMPARE(byName<QToolButton>(shown.view.get(), u"Settings"_s)->toolTip(), u"Settings"_s);
 }
 
-void PromptViewTest::emptyState_data()
+void TestPromptView::emptyState_data()
 {
     QTest::addColumn<QList<PromptTab>>("tabs");
     QTest::addColumn<bool>("canDismiss");
@@ -236,27 +273,24 @@ void PromptViewTest::emptyState_data()
         << QList<PromptTab>{tab(u"work"_s, u"Work"_s, u"Done"_s)} << true;
 }
 
-void PromptViewTest::emptyState()
+void TestPromptView::emptyState()
 {
     QFETCH(QList<PromptTab>, tabs);
     QFETCH(bool, canDismiss);
     ShownView shown(tabs, u"gone"_s);
     shown.model.setCanDismiss(canDismiss);
 
-    QVERIFY(shown.view->emptyState()->isVisible());
-    QVERIFY(!shown.view->editor());
-    QStringList texts;
-    for (const QLabel *label : shown.view->emptyState()->findChildren<QLabel *>())
-        texts.append(label->text());
-    QCOMPARE(texts, (QStringList{u"No log has a folder yet."_s,
-                                 u"Open Settings (gear, bottom left) and choose a folder for a log."_s}));
-    QCOMPARE(shown.view->tabStrip()->height(), 40);
-    QCOMPARE(shown.view->tabStrip()->buttons().size(), tabs.size());
-    QVERIFY(!shown.view->submitButton()->isEnabled());
-    QCOMPARE(shown.view->closeButton()->isVisible(), canDismiss);
+    QVERIFY(showing(label(shown.view.get(), u"No log has a folder yet."_s)));
+    QVERIFY(!currentEditor(shown.view.get()));
+    QVERIFY(showing(
+        label(shown.view.get(), u"Open Settings (gear, bottom left) and choose a folder for a log."_s)));
+    QCOMPARE(tabStrip(shown.view.get())->height(), 40);
+    QCOMPARE(tabButtons(shown.view.get()).size(), tabs.size());
+    QVERIFY(!button(shown.view.get(), u"Submit"_s)->isEnabled());
+    QCOMPARE(showing(button(shown.view.get(), u"Close"_s)), canDismiss);
 }
 
-void PromptViewTest::tabWidths_data()
+void TestPromptView::tabWidths_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("isToday");
@@ -269,7 +303,7 @@ void PromptViewTest::tabWidths_data()
     QTest::newRow("short name") << u"W"_s << true << -1 << false;
 }
 
-void PromptViewTest::tabWidths()
+void TestPromptView::tabWidths()
 {
     QFETCH(QString, name);
     QFETCH(bool, isToday);
@@ -278,7 +312,7 @@ void PromptViewTest::tabWidths()
     PromptTab log = tab(u"log"_s, name);
     log.day = isToday ? today() : yesterday();
     ShownView shown({log}, u"log"_s);
-    const PromptTabButton *button = shown.view->tabStrip()->buttons().at(0);
+    const PromptTabButton *button = tabButtons(shown.view.get()).at(0);
 
     QCOMPARE(button->height(), PromptTabButton::tabHeight);
     QVERIFY(button->width() >= PromptTabButton::minimumTabWidth);
@@ -291,7 +325,7 @@ void PromptViewTest::tabWidths()
         QVERIFY(name.startsWith(button->drawnName().chopped(1)));
 }
 
-void PromptViewTest::markersAndFolderWarning()
+void TestPromptView::markersAndFolderWarning()
 {
     PromptTab missing = tab(u"home"_s, u"Home"_s);
     missing.folderMissing = true;
@@ -299,19 +333,17 @@ void PromptViewTest::markersAndFolderWarning()
     done.owed = false;
     ShownView shown({tab(u"work"_s, u"Work"_s), missing, done}, u"work"_s);
 
-    QVERIFY(!shown.view->folderWarning()->isVisible());
-    QTest::mouseClick(shown.view->tabStrip()->buttons().at(1), Qt::LeftButton);
-    QVERIFY(shown.view->folderWarning()->isVisible());
-    QCOMPARE(shown.view->folderWarning()->findChildren<QLabel *>().last()->text(),
-             u"Folder not found. Choose it in Settings."_s);
-    QVERIFY(!shown.view->submitButton()->isEnabled());
-    const QList<PromptTabButton *> buttons = shown.view->tabStrip()->buttons();
+    QVERIFY(!showing(label(shown.view.get(), folderNotFound)));
+    QTest::mouseClick(tabButtons(shown.view.get()).at(1), Qt::LeftButton);
+    QVERIFY(showing(label(shown.view.get(), folderNotFound)));
+    QVERIFY(!button(shown.view.get(), u"Submit"_s)->isEnabled());
+    const QList<PromptTabButton *> buttons = tabButtons(shown.view.get());
     QCOMPARE(buttons.at(0)->accessibleDescription(), u"Entry owed"_s);
     QCOMPARE(buttons.at(1)->accessibleDescription(), u"Folder not found"_s);
     QCOMPARE(buttons.at(2)->accessibleDescription(), QString());
 }
 
-void PromptViewTest::warningStatusFadesAndGivesWayToFolderWarning()
+void TestPromptView::warningStatusFadesAndGivesWayToFolderWarning()
 {
     PromptTab missing = tab(u"home"_s, u"Home"_s);
     missing.folderMissing = true;
@@ -319,35 +351,35 @@ void PromptViewTest::warningStatusFadesAndGivesWayToFolderWarning()
 
     shown.model.showStatus(u"Save failed: Folder not found."_s, true);
 
-    QVERIFY(shown.view->statusRow()->isVisible());
-    QVERIFY(shown.view->statusIcon()->isVisible());
-    QCOMPARE(shown.view->statusLabel()->text(), u"Save failed: Folder not found."_s);
-    QVERIFY2(!shown.view->folderWarning()->isVisible(), "a status message comes first");
-    QCOMPARE(shown.view->statusOpacity(), 1.0);
+    QVERIFY(showing(statusRow(shown.view.get())));
+    QVERIFY(showing(byName<QLabel>(shown.view.get(), u"Warning"_s)));
+    QVERIFY(showing(label(shown.view.get(), u"Save failed: Folder not found."_s)));
+    QVERIFY2(!showing(label(shown.view.get(), folderNotFound)), "a status message comes first");
+    QCOMPARE(statusOpacity(shown.view.get()), 1.0);
 
     QTRY_VERIFY_WITH_TIMEOUT(!shown.model.statusVisible(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(shown.view->statusOpacity() < 1.0, 10000);
-    QVERIFY(shown.view->statusRow()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(statusOpacity(shown.view.get()) < 1.0, 10000);
+    QVERIFY(showing(statusRow(shown.view.get())));
     QTRY_COMPARE_WITH_TIMEOUT(shown.model.status(), QString(), 10000);
-    QVERIFY(!shown.view->statusRow()->isVisible());
-    QVERIFY(shown.view->folderWarning()->isVisible());
+    QVERIFY(!showing(statusRow(shown.view.get())));
+    QVERIFY(showing(label(shown.view.get(), folderNotFound)));
 
     shown.model.showStatus(u"Saved today's to Work"_s, false);
-    QVERIFY(shown.view->statusRow()->isVisible());
-    QVERIFY(!shown.view->statusIcon()->isVisible());
-    QVERIFY(!shown.view->folderWarning()->isVisible());
+    QVERIFY(showing(statusRow(shown.view.get())));
+    QVERIFY(!showing(byName<QLabel>(shown.view.get(), u"Warning"_s)));
+    QVERIFY(!showing(label(shown.view.get(), folderNotFound)));
 }
 
-void PromptViewTest::dateLineShowsTheLongDate()
+void TestPromptView::dateLineShowsTheLongDate()
 {
     PromptTab work = tab(u"work"_s, u"Work"_s);
     work.day = u"2025-03-03"_s;
     ShownView shown({work}, u"work"_s);
-    QCOMPARE(shown.view->dateLine()->text(), u"Monday 3 March 2025"_s);
-    QCOMPARE(shown.view->tabStrip()->buttons().at(0)->dayText(), u"· Mon 3 Mar"_s);
+    QVERIFY(showing(label(shown.view.get(), u"Monday 3 March 2025"_s)));
+    QCOMPARE(tabButtons(shown.view.get()).at(0)->dayText(), u"· Mon 3 Mar"_s);
 }
 
-void PromptViewTest::stripIsDarkerThanThePage_data()
+void TestPromptView::stripIsDarkerThanThePage_data()
 {
     QTest::addColumn<QColor>("window");
     QTest::addColumn<QColor>("page");
@@ -356,7 +388,7 @@ void PromptViewTest::stripIsDarkerThanThePage_data()
     QTest::newRow("dark") << QColor(0x32, 0x32, 0x32) << QColor(0x1e, 0x1e, 0x1e) << QColor(20, 20, 20);
 }
 
-void PromptViewTest::stripIsDarkerThanThePage()
+void TestPromptView::stripIsDarkerThanThePage()
 {
     QFETCH(QColor, window);
     QFETCH(QColor, page);
@@ -366,20 +398,20 @@ void PromptViewTest::stripIsDarkerThanThePage()
     model.setSelectedID(u"work"_s);
     QPalette palette;
     palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, PromptStyle::isDark(palette) ? Qt::white : Qt::black);
+    palette.setColor(QPalette::WindowText, VellinStyle::isDark(palette) ? Qt::white : Qt::black);
     PromptView view(&model, page, window);
     view.setPalette(palette);
     view.resize(520, 320);
     const QImage image = view.grab().toImage();
 
     QCOMPARE(QColor(image.pixel(2, 2)), strip);
-    const QRect selected = view.tabStrip()->buttons().at(0)->geometry();
+    const QRect selected = tabButtons(&view).at(0)->geometry();
     QCOMPARE(QColor(image.pixel(selected.left() + 2, 39)), page);
-    const QRect other = view.tabStrip()->buttons().at(1)->geometry();
+    const QRect other = tabButtons(&view).at(1)->geometry();
     QCOMPARE(QColor(image.pixel(other.right() - 2, 39)), strip);
 }
 
-void PromptViewTest::chromeTabShapeFlaresAtTheBottom_data()
+void TestPromptView::chromeTabShapeFlaresAtTheBottom_data()
 {
     QTest::addColumn<QPointF>("point");
     QTest::addColumn<bool>("inside");
@@ -394,7 +426,7 @@ void PromptViewTest::chromeTabShapeFlaresAtTheBottom_data()
     QTest::newRow("beyond the flare") << QPointF(11, 31.5) << false;
 }
 
-void PromptViewTest::chromeTabShapeFlaresAtTheBottom()
+void TestPromptView::chromeTabShapeFlaresAtTheBottom()
 {
     QFETCH(QPointF, point);
     QFETCH(bool, inside);
@@ -404,15 +436,15 @@ void PromptViewTest::chromeTabShapeFlaresAtTheBottom()
     QCOMPARE(path.fillRule(), Qt::WindingFill);
 }
 
-void PromptViewTest::controlsCarryAccessibleNames()
+void TestPromptView::controlsCarryAccessibleNames()
 {
     ShownView shown({tab(u"work"_s, u"Work"_s)}, u"work"_s);
-    QCOMPARE(shown.view->editor()->accessibleName(), u"Work entry"_s);
-    QCOMPARE(shown.view->tabStrip()->buttons().at(0)->accessibleName(), u"Work · Today"_s);
-    QCOMPARE(shown.view->settingsButton()->accessibleName(), u"Settings"_s);
-    QCOMPARE(shown.view->submitButton()->text(), u"Submit"_s);
-    QCOMPARE(shown.view->closeButton()->text(), u"Close"_s);
+    QCOMPARE(currentEditor(shown.view.get())->accessibleName(), u"Work entry"_s);
+    QCOMPARE(tabButtons(shown.view.get()).at(0)->accessibleName(), u"Work · Today"_s);
+    QVERIFY(byName<QToolButton>(shown.view.get(), u"Settings"_s));
+    QVERIFY(button(shown.view.get(), u"Submit"_s));
+    QVERIFY(button(shown.view.get(), u"Close"_s));
 }
 
-QTEST_MAIN(PromptViewTest)
+QTEST_MAIN(TestPromptView)
 #include "tst_promptview.moc"

@@ -3,6 +3,7 @@
 #include "SettingsView.h"
 #include "SettingsViewState.h"
 #include "TestEnvironment.h"
+#include "WidgetLookup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace WidgetLookup;
 
 namespace {
 
@@ -34,24 +36,12 @@ QString autostartEntry()
     return autostartFolder() + u"/com.quorvane.vellin.agent.desktop"_s;
 }
 
-QAbstractButton *button(QWidget *root, const QString &text)
+// Clicks the button with this text, which the user must be able to see.
+void clickShown(QWidget *root, const QString &text)
 {
-    for (QAbstractButton *candidate : root->findChildren<QAbstractButton *>()) {
-        if (candidate->text() == text && candidate->isVisibleTo(root)) {
-            return candidate;
-        }
-    }
-    return nullptr;
-}
-
-bool showsText(QWidget *root, const QString &text)
-{
-    for (QLabel *label : root->findChildren<QLabel *>()) {
-        if (label->text() == text && label->isVisibleTo(root)) {
-            return true;
-        }
-    }
-    return false;
+    QAbstractButton *target = button(root, text);
+    QVERIFY2(showing(target), qPrintable(text));
+    target->click();
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -65,7 +55,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 // Drives the helper status of the settings through the real HelperControl on a
 // temporary XDG_CONFIG_HOME. Runs from a prefix whose agent is a stub (see
 // run-with-stub-agent), so nothing real is started or opened.
-class SettingsHelperTest : public QObject
+class TestSettingsHelper : public QObject
 {
     Q_OBJECT
 
@@ -88,27 +78,27 @@ private:
     std::unique_ptr<SettingsView> view;
 };
 
-void SettingsHelperTest::initTestCase()
+void TestSettingsHelper::initTestCase()
 {
     HelperControl::install(*loginItem);
     QVERIFY2(QFileInfo(agentPath()).isExecutable(), "run this test through run-with-stub-agent");
     QVERIFY(!qEnvironmentVariable("VELLIN_TEST_OPENED").isEmpty());
 }
 
-void SettingsHelperTest::init()
+void TestSettingsHelper::init()
 {
     environment = std::make_unique<TestEnvironment>();
     QFile::remove(qEnvironmentVariable("VELLIN_TEST_OPENED"));
 }
 
-void SettingsHelperTest::cleanup()
+void TestSettingsHelper::cleanup()
 {
     view.reset();
     model.reset();
     environment.reset();
 }
 
-void SettingsHelperTest::makeView()
+void TestSettingsHelper::makeView()
 {
     model = std::make_unique<SettingsModel>();
     view = std::make_unique<SettingsView>(model.get());
@@ -116,49 +106,52 @@ void SettingsHelperTest::makeView()
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
 }
 
-void SettingsHelperTest::turnOnRegistersTheAgent()
+void TestSettingsHelper::turnOnRegistersTheAgent()
 {
     makeView();
     QCOMPARE(model->helper(), HelperControl::State::off);
-    QVERIFY(showsText(view.get(), u"Background reminders are off. Prompts and relaunching won't work."_s));
+    QVERIFY(
+        showing(label(view.get(), u"Background reminders are off. Prompts and relaunching won't work."_s)));
 
-    button(view.get(), u"Turn On"_s)->click();
+    clickShown(view.get(), u"Turn On"_s);
     QCOMPARE(model->helper(), HelperControl::State::on);
     QVERIFY(QFileInfo(autostartEntry()).isFile());
     QCOMPARE(view->viewState()->helperMessage(), QString());
-    QVERIFY(!button(view.get(), u"Turn On"_s));
-    QVERIFY(!showsText(view.get(), u"Background reminders are off. Prompts and relaunching won't work."_s));
+    QVERIFY(!showing(button(view.get(), u"Turn On"_s)));
+    QVERIFY(
+        !showing(label(view.get(), u"Background reminders are off. Prompts and relaunching won't work."_s)));
 }
 
-void SettingsHelperTest::failedTurnOnShowsTheRedLineUntilASuccess()
+void TestSettingsHelper::failedTurnOnShowsTheRedLineUntilASuccess()
 {
     // A file where the autostart folder belongs makes registering fail, also for root.
     QVERIFY(writeFile(autostartFolder(), "in the way"));
     makeView();
-    button(view.get(), u"Turn On"_s)->click();
+    clickShown(view.get(), u"Turn On"_s);
     const QString message = view->viewState()->helperMessage();
     QVERIFY2(message.startsWith(turnOnFailure) && message.endsWith(turnOnAdvice), qPrintable(message));
     QVERIFY(message.size() > turnOnFailure.size() + turnOnAdvice.size());
     QCOMPARE(model->helper(), HelperControl::State::off);
-    QVERIFY(showsText(view.get(), message));
-    QVERIFY(button(view.get(), u"Turn On"_s));
+    QVERIFY(showing(label(view.get(), message)));
+    QVERIFY(showing(button(view.get(), u"Turn On"_s)));
 
     QVERIFY(QFile::remove(autostartFolder()));
-    button(view.get(), u"Turn On"_s)->click();
+    clickShown(view.get(), u"Turn On"_s);
     QCOMPARE(view->viewState()->helperMessage(), QString());
     QCOMPARE(model->helper(), HelperControl::State::on);
-    QVERIFY(!showsText(view.get(), message));
+    QVERIFY(!showing(label(view.get(), message)));
 }
 
-void SettingsHelperTest::missingAgentShowsNoButton()
+void TestSettingsHelper::missingAgentShowsNoButton()
 {
     const QString parked = agentPath() + u".parked"_s;
     QVERIFY(QFile::rename(agentPath(), parked));
     makeView();
     const bool missing = model->helper() == HelperControl::State::missing;
-    const bool shown = showsText(view.get(), u"Background component missing. Please reinstall Vellin."_s);
-    const bool noButton =
-        !button(view.get(), u"Turn On"_s) && !button(view.get(), u"Open Startup Settings…"_s);
+    const bool shown =
+        showing(label(view.get(), u"Background component missing. Please reinstall Vellin."_s));
+    const bool noButton = !showing(button(view.get(), u"Turn On"_s)) &&
+                          !showing(button(view.get(), u"Open Startup Settings…"_s));
     QVERIFY(QFile::rename(parked, agentPath()));
     QVERIFY(missing);
     QVERIFY(shown);
@@ -169,16 +162,16 @@ void SettingsHelperTest::missingAgentShowsNoButton()
     QCOMPARE(model->helper(), HelperControl::State::off);
 }
 
-void SettingsHelperTest::approvalOpensTheStartupSettings()
+void TestSettingsHelper::approvalOpensTheStartupSettings()
 {
     QVERIFY(QDir().mkpath(autostartFolder()));
     QVERIFY(writeFile(autostartEntry(), "[Desktop Entry]\nType=Application\nName=Vellin background helper\n"
                                         "Exec=true\nX-GNOME-Autostart-enabled=false\n"));
     makeView();
     QCOMPARE(model->helper(), HelperControl::State::needsApproval);
-    QVERIFY(showsText(view.get(), u"Your desktop has switched off background reminders."_s));
+    QVERIFY(showing(label(view.get(), u"Your desktop has switched off background reminders."_s)));
 
-    button(view.get(), u"Open Startup Settings…"_s)->click();
+    clickShown(view.get(), u"Open Startup Settings…"_s);
     QFile opened(qEnvironmentVariable("VELLIN_TEST_OPENED"));
     QTRY_VERIFY_WITH_TIMEOUT(opened.exists() && opened.size() > 0, 15000);
     QVERIFY(opened.open(QIODevice::ReadOnly));
@@ -190,5 +183,5 @@ void SettingsHelperTest::approvalOpensTheStartupSettings()
     QCOMPARE(model->helper(), HelperControl::State::off);
 }
 
-QTEST_MAIN(SettingsHelperTest)
+QTEST_MAIN(TestSettingsHelper)
 #include "tst_settingshelper.moc"

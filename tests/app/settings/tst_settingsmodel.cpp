@@ -46,7 +46,7 @@ QStringList logIDs(const AppConfig &config)
 
 } // namespace
 
-class SettingsModelTest : public QObject
+class TestSettingsModel : public QObject
 {
     Q_OBJECT
 
@@ -85,19 +85,19 @@ private:
     FakeLoginItem loginItem;
 };
 
-void SettingsModelTest::init()
+void TestSettingsModel::init()
 {
     environment = std::make_unique<TestEnvironment>();
     loginItem = FakeLoginItem();
     HelperControl::install(loginItem);
 }
 
-void SettingsModelTest::cleanup()
+void TestSettingsModel::cleanup()
 {
     environment.reset();
 }
 
-void SettingsModelTest::constructionWritesDefaultsWhenNoFileExists()
+void TestSettingsModel::constructionWritesDefaultsWhenNoFileExists()
 {
     SettingsModel model;
     QCOMPARE(model.config(), defaultConfig());
@@ -107,7 +107,7 @@ void SettingsModelTest::constructionWritesDefaultsWhenNoFileExists()
     QVERIFY(!model.paused());
 }
 
-void SettingsModelTest::constructionLeavesAnUndecodableFileForReloadToReplace()
+void TestSettingsModel::constructionLeavesAnUndecodableFileForReloadToReplace()
 {
     QFile file(configPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -125,7 +125,7 @@ void SettingsModelTest::constructionLeavesAnUndecodableFileForReloadToReplace()
     QCOMPARE(savedConfig(), defaultConfig());
 }
 
-void SettingsModelTest::assigningConfigSavesBeforeRecheckingFolders()
+void TestSettingsModel::assigningConfigSavesBeforeRecheckingFolders()
 {
     SettingsModel model;
     AppConfig config = model.config();
@@ -138,7 +138,7 @@ void SettingsModelTest::assigningConfigSavesBeforeRecheckingFolders()
     QCOMPARE(model.missingFolders(), QSet<QString>{u"work"_s});
 }
 
-void SettingsModelTest::addLogRespectsTheLimit_data()
+void TestSettingsModel::addLogRespectsTheLimit_data()
 {
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("after");
@@ -147,7 +147,7 @@ void SettingsModelTest::addLogRespectsTheLimit_data()
     QTest::newRow("six logs") << 6 << 6;
 }
 
-void SettingsModelTest::addLogRespectsTheLimit()
+void TestSettingsModel::addLogRespectsTheLimit()
 {
     QFETCH(int, before);
     QFETCH(int, after);
@@ -165,7 +165,7 @@ void SettingsModelTest::addLogRespectsTheLimit()
     QCOMPARE(state.message().isEmpty(), after > before);
 }
 
-void SettingsModelTest::addedLogHasTheNewLogValues()
+void TestSettingsModel::addedLogHasTheNewLogValues()
 {
     SettingsModel model;
     SettingsViewState state(&model);
@@ -186,7 +186,7 @@ void SettingsModelTest::addedLogHasTheNewLogValues()
     QVERIFY(model.config().logs.last().id != added.id);
 }
 
-void SettingsModelTest::removeSelectedLog_data()
+void TestSettingsModel::removeSelectedLog_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<std::optional<QString>>("selected");
@@ -205,7 +205,7 @@ void SettingsModelTest::removeSelectedLog_data()
         << 2 << id(u"x"_s) << QStringList{u"a"_s, u"b"_s} << true << id(u"a"_s);
 }
 
-void SettingsModelTest::removeSelectedLog()
+void TestSettingsModel::removeSelectedLog()
 {
     QFETCH(int, count);
     QFETCH(std::optional<QString>, selected);
@@ -234,7 +234,7 @@ void SettingsModelTest::removeSelectedLog()
     QVERIFY(entry.exists());
 }
 
-void SettingsModelTest::namesAreCutToSixteenCharacters_data()
+void TestSettingsModel::namesAreCutToSixteenCharacters_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
@@ -255,7 +255,7 @@ void SettingsModelTest::namesAreCutToSixteenCharacters_data()
         << u"abcdefghijklmno"_s + accented + u"z"_s << u"abcdefghijklmno"_s + accented;
 }
 
-void SettingsModelTest::namesAreCutToSixteenCharacters()
+void TestSettingsModel::namesAreCutToSixteenCharacters()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
@@ -265,7 +265,7 @@ void SettingsModelTest::namesAreCutToSixteenCharacters()
     QCOMPARE(savedConfig().logs.first().name, stored);
 }
 
-void SettingsModelTest::longNameFromDiskStaysUntilEdited()
+void TestSettingsModel::longNameFromDiskStaysUntilEdited()
 {
     AppConfig config = defaultConfig();
     config.logs.first().name = u"a name of twenty chr"_s;
@@ -277,7 +277,7 @@ void SettingsModelTest::longNameFromDiskStaysUntilEdited()
     QCOMPARE(model.config().logs.first().name, u"a name of twenty"_s);
 }
 
-void SettingsModelTest::chooseFolder_data()
+void TestSettingsModel::chooseFolder_data()
 {
     QTest::addColumn<QString>("otherFolder");
     QTest::addColumn<QString>("chosen");
@@ -293,7 +293,7 @@ void SettingsModelTest::chooseFolder_data()
     QTest::newRow("other has empty path") << QString() << QDir::currentPath() << QDir::currentPath();
 }
 
-void SettingsModelTest::chooseFolder()
+void TestSettingsModel::chooseFolder()
 {
     QFETCH(QString, otherFolder);
     QFETCH(QString, chosen);
@@ -318,7 +318,7 @@ void SettingsModelTest::chooseFolder()
     }
 }
 
-void SettingsModelTest::cancelledChooserKeepsTheMessage()
+void TestSettingsModel::cancelledChooserKeepsTheMessage()
 {
     SettingsModel model;
     SettingsViewState state(&model);
@@ -334,7 +334,7 @@ void SettingsModelTest::cancelledChooserKeepsTheMessage()
     QCOMPARE(model.config().logs.first().folderPath, environment->home());
 }
 
-void SettingsModelTest::missingFoldersFollowTheFileSystem()
+void TestSettingsModel::missingFoldersFollowTheFileSystem()
 {
     const QString folder = environment->makeFolder(u"journal"_s);
     const QString regularFile = environment->home() + u"/a-file"_s;
@@ -355,7 +355,7 @@ void SettingsModelTest::missingFoldersFollowTheFileSystem()
     QTRY_COMPARE_WITH_TIMEOUT(model.missingFolders(), QSet<QString>{u"file"_s}, 15000);
 }
 
-void SettingsModelTest::unchangedFoldersCauseNoNotification()
+void TestSettingsModel::unchangedFoldersCauseNoNotification()
 {
     AppConfig config;
     config.logs = {makeLog(u"gone"_s, environment->home() + u"/gone"_s)};
@@ -367,7 +367,7 @@ void SettingsModelTest::unchangedFoldersCauseNoNotification()
     QCOMPARE(changes.count(), 0);
 }
 
-void SettingsModelTest::pauseCreatesAndDeletesTheMarker()
+void TestSettingsModel::pauseCreatesAndDeletesTheMarker()
 {
     SettingsModel model;
     const QString marker = dataFilePath(u"DISABLE"_s);
@@ -382,7 +382,7 @@ void SettingsModelTest::pauseCreatesAndDeletesTheMarker()
     QVERIFY(!QFile::exists(marker));
 }
 
-void SettingsModelTest::pauseShowsTheRealMarkerWhenDeletingFails()
+void TestSettingsModel::pauseShowsTheRealMarkerWhenDeletingFails()
 {
     // A non-empty folder where the marker file should be cannot be deleted as a file.
     QVERIFY(QDir().mkpath(dataFilePath(u"DISABLE/inside"_s)));
@@ -394,7 +394,7 @@ void SettingsModelTest::pauseShowsTheRealMarkerWhenDeletingFails()
     QVERIFY(model.paused());
 }
 
-void SettingsModelTest::markerRemovedBehindTheWindowShowsAfterRefresh()
+void TestSettingsModel::markerRemovedBehindTheWindowShowsAfterRefresh()
 {
     SettingsModel model;
     model.setPaused(true);
@@ -404,14 +404,14 @@ void SettingsModelTest::markerRemovedBehindTheWindowShowsAfterRefresh()
     QVERIFY(!model.paused());
 }
 
-void SettingsModelTest::shutdownBlockingOnlyStoresTheNegation_data()
+void TestSettingsModel::shutdownBlockingOnlyStoresTheNegation_data()
 {
     QTest::addColumn<bool>("blockingOnly");
     QTest::newRow("on") << true;
     QTest::newRow("off") << false;
 }
 
-void SettingsModelTest::shutdownBlockingOnlyStoresTheNegation()
+void TestSettingsModel::shutdownBlockingOnlyStoresTheNegation()
 {
     QFETCH(bool, blockingOnly);
     SettingsModel model;
@@ -420,7 +420,7 @@ void SettingsModelTest::shutdownBlockingOnlyStoresTheNegation()
     QVERIFY(!killSwitchOn());
 }
 
-void SettingsModelTest::promptTimeIsStored()
+void TestSettingsModel::promptTimeIsStored()
 {
     SettingsModel model;
     model.setPromptHour(0);
@@ -430,7 +430,7 @@ void SettingsModelTest::promptTimeIsStored()
     QCOMPARE(savedConfig().logs, defaultConfig().logs);
 }
 
-void SettingsModelTest::selectInitialLogKeepsAnExistingSelection()
+void TestSettingsModel::selectInitialLogKeepsAnExistingSelection()
 {
     writeConfigWithLogs(2);
     SettingsModel model;
@@ -450,7 +450,7 @@ void SettingsModelTest::selectInitialLogKeepsAnExistingSelection()
     QCOMPARE(fresh.selectedID(), std::nullopt);
 }
 
-void SettingsModelTest::selectionOfAVanishedLogSurvivesReload()
+void TestSettingsModel::selectionOfAVanishedLogSurvivesReload()
 {
     writeConfigWithLogs(2);
     SettingsModel model;
@@ -467,7 +467,7 @@ void SettingsModelTest::selectionOfAVanishedLogSurvivesReload()
     QVERIFY(!state.canRemoveLog());
 }
 
-void SettingsModelTest::paneTitlesRoundTrip()
+void TestSettingsModel::paneTitlesRoundTrip()
 {
     for (const SettingsPane pane : allSettingsPanes()) {
         QCOMPARE(settingsPaneFromTitle(settingsPaneTitle(pane)), pane);
@@ -476,5 +476,5 @@ void SettingsModelTest::paneTitlesRoundTrip()
     QCOMPARE(settingsPaneFromTitle(u"general"_s), std::nullopt);
 }
 
-QTEST_GUILESS_MAIN(SettingsModelTest)
+QTEST_GUILESS_MAIN(TestSettingsModel)
 #include "tst_settingsmodel.moc"

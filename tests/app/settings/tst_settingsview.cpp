@@ -7,6 +7,8 @@
 #include "SettingsView.h"
 #include "SettingsViewState.h"
 #include "TestEnvironment.h"
+#include "TestPalettes.h"
+#include "WidgetLookup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,46 +27,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace SettingsFixtures;
+using namespace WidgetLookup;
 
 Q_DECLARE_METATYPE(HelperControl::State)
 
 namespace {
-
-template <typename T> T *byName(QWidget *root, const QString &name)
-{
-    for (T *widget : root->findChildren<T *>()) {
-        if (widget->accessibleName() == name) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
-QAbstractButton *button(QWidget *root, const QString &text)
-{
-    for (QAbstractButton *candidate : root->findChildren<QAbstractButton *>()) {
-        if (candidate->text() == text) {
-            return candidate;
-        }
-    }
-    return nullptr;
-}
-
-QLabel *label(QWidget *root, const QString &text)
-{
-    for (QLabel *candidate : root->findChildren<QLabel *>()) {
-        if (candidate->text() == text) {
-            return candidate;
-        }
-    }
-    return nullptr;
-}
-
-// Shown as the user sees it: the widget and every ancestor up to the window are visible.
-bool showing(QWidget *widget)
-{
-    return widget && widget->isVisibleTo(widget->window()) && widget->window()->isVisible();
-}
 
 // Through the keyboard, as every control must be reachable that way.
 void toggle(QAbstractButton *checkBox)
@@ -82,34 +49,9 @@ QStringList listedNames(QListWidget *list)
     return names;
 }
 
-QPalette darkPalette()
-{
-    const QColor window(0x2b, 0x2b, 0x2e);
-    const QColor text(0xe8, 0xe8, 0xea);
-    // Derives the bevel shades (light, mid, dark) from the button and window colours.
-    QPalette palette(QColor(0x3a, 0x3a, 0x3e), window);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, QColor(0x1f, 0x1f, 0x22));
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Highlight, QColor(0x35, 0x74, 0xd4));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(0x78, 0xae, 0xff));
-    palette.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x94));
-    palette.setColor(QPalette::ToolTipBase, window);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x84));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x84));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x84));
-    return palette;
-}
-
 } // namespace
 
-class SettingsViewTest : public QObject
+class TestSettingsView : public QObject
 {
     Q_OBJECT
 
@@ -150,21 +92,21 @@ private:
     std::unique_ptr<SettingsView> view;
 };
 
-void SettingsViewTest::init()
+void TestSettingsView::init()
 {
     environment = std::make_unique<TestEnvironment>();
     loginItem = FakeLoginItem();
     HelperControl::install(loginItem);
 }
 
-void SettingsViewTest::cleanup()
+void TestSettingsView::cleanup()
 {
     view.reset();
     model.reset();
     environment.reset();
 }
 
-void SettingsViewTest::makeView(const AppConfig &config)
+void TestSettingsView::makeView(const AppConfig &config)
 {
     saveConfig(config);
     model = std::make_unique<SettingsModel>();
@@ -174,13 +116,13 @@ void SettingsViewTest::makeView(const AppConfig &config)
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
 }
 
-void SettingsViewTest::openLogs()
+void TestSettingsView::openLogs()
 {
     QTest::mouseClick(button(view.get(), u"Logs"_s), Qt::LeftButton);
     QCOMPARE(model->pane(), SettingsPane::logs);
 }
 
-void SettingsViewTest::windowIsFixedAndReused()
+void TestSettingsView::windowIsFixedAndReused()
 {
     AppConfig config = defaultConfig();
     config.logs.append(makeLog(u"second"_s));
@@ -201,7 +143,7 @@ void SettingsViewTest::windowIsFixedAndReused()
     QCOMPARE(byName<QLineEdit>(view.get(), u"Name"_s)->text(), u"second"_s);
 }
 
-void SettingsViewTest::sidebarSwitchesPanes()
+void TestSettingsView::sidebarSwitchesPanes()
 {
     makeView(defaultConfig());
     QVERIFY(showing(label(view.get(), u"Schedule"_s)) || showing(view->findChild<QGroupBox *>()));
@@ -220,7 +162,7 @@ void SettingsViewTest::sidebarSwitchesPanes()
     QVERIFY(showing(label(view.get(), u"General"_s)));
 }
 
-void SettingsViewTest::pickersListEveryValueAndWriteBack()
+void TestSettingsView::pickersListEveryValueAndWriteBack()
 {
     makeView(defaultConfig());
     auto *hour = byName<QComboBox>(view.get(), u"Hour"_s);
@@ -247,7 +189,7 @@ void SettingsViewTest::pickersListEveryValueAndWriteBack()
     QCOMPARE(savedConfig().promptHour, 30);
 }
 
-void SettingsViewTest::pauseDimsShutdownBlockingOnly()
+void TestSettingsView::pauseDimsShutdownBlockingOnly()
 {
     AppConfig config = defaultConfig();
     config.interruptLogout = false;
@@ -271,7 +213,7 @@ void SettingsViewTest::pauseDimsShutdownBlockingOnly()
     QCOMPARE(savedConfig().interruptLogout, true);
 }
 
-void SettingsViewTest::helperStatusByState_data()
+void TestSettingsView::helperStatusByState_data()
 {
     QTest::addColumn<HelperControl::State>("state");
     QTest::addColumn<QString>("text");
@@ -288,7 +230,7 @@ void SettingsViewTest::helperStatusByState_data()
                              << u"Background component missing. Please reinstall Vellin."_s << QString();
 }
 
-void SettingsViewTest::helperStatusByState()
+void TestSettingsView::helperStatusByState()
 {
     QFETCH(HelperControl::State, state);
     QFETCH(QString, text);
@@ -308,7 +250,7 @@ void SettingsViewTest::helperStatusByState()
     }
 }
 
-void SettingsViewTest::pausedHidesHelperStatus()
+void TestSettingsView::pausedHidesHelperStatus()
 {
     makeView(defaultConfig());
     model->setHelper(HelperControl::State::off);
@@ -319,7 +261,7 @@ void SettingsViewTest::pausedHidesHelperStatus()
         !showing(label(view.get(), u"Background reminders are off. Prompts and relaunching won't work."_s)));
 }
 
-void SettingsViewTest::helperMessageShowsInRed()
+void TestSettingsView::helperMessageShowsInRed()
 {
     makeView(defaultConfig());
     model->setHelper(HelperControl::State::off);
@@ -333,7 +275,7 @@ void SettingsViewTest::helperMessageShowsInRed()
     QVERIFY(!showing(line));
 }
 
-void SettingsViewTest::listShowsNamesAndMarkers()
+void TestSettingsView::listShowsNamesAndMarkers()
 {
     const QString folder = environment->makeFolder(u"journal"_s);
     AppConfig config;
@@ -361,7 +303,7 @@ void SettingsViewTest::listShowsNamesAndMarkers()
     QCOMPARE(byName<QLineEdit>(view.get(), u"Name"_s)->placeholderText(), u"Name (up to 16 characters)"_s);
 }
 
-void SettingsViewTest::addAndRemoveFollowTheLimits()
+void TestSettingsView::addAndRemoveFollowTheLimits()
 {
     AppConfig config;
     for (const QString &id : {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}) {
@@ -389,7 +331,7 @@ void SettingsViewTest::addAndRemoveFollowTheLimits()
     QVERIFY(add->isEnabled());
 }
 
-void SettingsViewTest::removalConfirmation_data()
+void TestSettingsView::removalConfirmation_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("remaining");
@@ -397,7 +339,7 @@ void SettingsViewTest::removalConfirmation_data()
     QTest::newRow("cancel") << u"Cancel"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
 }
 
-void SettingsViewTest::removalConfirmation()
+void TestSettingsView::removalConfirmation()
 {
     QFETCH(QString, answer);
     QFETCH(QStringList, remaining);
@@ -430,7 +372,7 @@ void SettingsViewTest::removalConfirmation()
     QCOMPARE(view->viewState()->selectedID(), answer == u"Remove" ? u"a"_s : u"b"_s);
 }
 
-void SettingsViewTest::nameFieldIsCutWhileTyping()
+void TestSettingsView::nameFieldIsCutWhileTyping()
 {
     makeView(defaultConfig());
     openLogs();
@@ -444,7 +386,7 @@ void SettingsViewTest::nameFieldIsCutWhileTyping()
     QCOMPARE(byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->text(), u"abcdefghijklmnop"_s);
 }
 
-void SettingsViewTest::choosingAFolderEnablesRequired()
+void TestSettingsView::choosingAFolderEnablesRequired()
 {
     makeView(defaultConfig());
     openLogs();
@@ -473,7 +415,7 @@ void SettingsViewTest::choosingAFolderEnablesRequired()
     QCOMPARE(savedConfig().logs.first().isRequired, false);
 }
 
-void SettingsViewTest::duplicateFolderShowsTheMessageLine()
+void TestSettingsView::duplicateFolderShowsTheMessageLine()
 {
     const QString folder = environment->makeFolder(u"journal"_s);
     AppConfig config;
@@ -498,7 +440,7 @@ void SettingsViewTest::duplicateFolderShowsTheMessageLine()
     QVERIFY(!showing(label(view.get(), refusal)));
 }
 
-void SettingsViewTest::missingFolderLineFollowsTheFolder()
+void TestSettingsView::missingFolderLineFollowsTheFolder()
 {
     const QString folder = environment->makeFolder(u"journal"_s);
     AppConfig config;
@@ -518,7 +460,7 @@ void SettingsViewTest::missingFolderLineFollowsTheFolder()
     QVERIFY(byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->icon().isNull());
 }
 
-void SettingsViewTest::formatAndTemplateWriteBack()
+void TestSettingsView::formatAndTemplateWriteBack()
 {
     makeView(defaultConfig());
     openLogs();
@@ -538,7 +480,7 @@ void SettingsViewTest::formatAndTemplateWriteBack()
     QCOMPARE(templateEditor->textCursor().position(), templateEditor->toPlainText().size());
 }
 
-void SettingsViewTest::vanishedSelectionShowsThePlaceholder()
+void TestSettingsView::vanishedSelectionShowsThePlaceholder()
 {
     AppConfig config;
     config.logs = {makeLog(u"a"_s), makeLog(u"b"_s)};
@@ -553,7 +495,7 @@ void SettingsViewTest::vanishedSelectionShowsThePlaceholder()
     QVERIFY(!showing(byName<QLineEdit>(view.get(), u"Name"_s)));
 }
 
-void SettingsViewTest::aboutShowsVersionAndRunsActions()
+void TestSettingsView::aboutShowsVersionAndRunsActions()
 {
     makeView(defaultConfig());
     int checks = 0;
@@ -578,7 +520,7 @@ void SettingsViewTest::aboutShowsVersionAndRunsActions()
     QVERIFY(support->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
-void SettingsViewTest::emptyVersionShowsNothingAfterVersion()
+void TestSettingsView::emptyVersionShowsNothingAfterVersion()
 {
     saveConfig(defaultConfig());
     model = std::make_unique<SettingsModel>();
@@ -589,7 +531,7 @@ void SettingsViewTest::emptyVersionShowsNothingAfterVersion()
     QVERIFY(showing(label(view.get(), u"Vellin"_s)));
 }
 
-void SettingsViewTest::everyFocusableControlHasAName()
+void TestSettingsView::everyFocusableControlHasAName()
 {
     makeView(defaultConfig());
     model->setHelper(HelperControl::State::off);
@@ -607,16 +549,16 @@ void SettingsViewTest::everyFocusableControlHasAName()
     }
 }
 
-void SettingsViewTest::screenshots()
+void TestSettingsView::screenshots()
 {
     const QString folder = qEnvironmentVariable("VELLIN_SCREENSHOT_DIR");
     if (folder.isEmpty()) {
         QSKIP("Set VELLIN_SCREENSHOT_DIR to write screenshots of the three panes");
     }
     QDir().mkpath(folder);
-    const QPalette light = QApplication::style()->standardPalette();
+    const QPalette light = TestPalettes::light();
     for (const auto &[scheme, palette] :
-         {std::pair{u"light"_s, light}, std::pair{u"dark"_s, darkPalette()}}) {
+         {std::pair{u"light"_s, light}, std::pair{u"dark"_s, TestPalettes::dark()}}) {
         QApplication::setPalette(palette);
         const QString journal = environment->makeFolder(u"Documents/Journal"_s);
         AppConfig config = defaultConfig();
@@ -650,7 +592,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
-    SettingsViewTest test;
+    TestSettingsView test;
     return QTest::qExec(&test, argc, argv);
 }
 
