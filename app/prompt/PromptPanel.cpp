@@ -1,7 +1,7 @@
 #include "PromptPanel.h"
 
 #include "PanelEdgeResizer.h"
-#include "X11PanelHints.h"
+#include "WindowStacking.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,8 +26,8 @@ QSettings userDefaults()
 
 } // namespace
 
-PromptPanel::PromptPanel(QWidget *content)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+PromptPanel::PromptPanel(QWidget *content, WindowStacking &stacking)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), stacking(stacking)
 {
     beep = &QApplication::beep;
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -83,7 +83,7 @@ void PromptPanel::placeTopCentre()
 void PromptPanel::orderFront()
 {
     show();
-    raise();
+    stacking.raise(windowHandle());
 }
 
 void PromptPanel::orderOut()
@@ -96,10 +96,7 @@ void PromptPanel::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    X11PanelHints::setBeforeMap(windowHandle());
-    // The window is mapped once this event has been handled.
-    QMetaObject::invokeMethod(
-        this, [this] { X11PanelHints::requestAfterMap(windowHandle()); }, Qt::QueuedConnection);
+    stacking.setPanelHints(windowHandle());
 }
 
 void PromptPanel::hideEvent(QHideEvent *event)

@@ -1,6 +1,7 @@
 #include "PromptModel.h"
 #include "PromptPanel.h"
 #include "PromptView.h"
+#include "X11WindowStacking.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -125,6 +126,7 @@ private:
     void showPanel();
     void drag(const QPoint &from, const QPoint &to);
 
+    X11WindowStacking stacking;
     std::unique_ptr<PromptModel> model;
     std::unique_ptr<PromptPanel> panel;
     QStringList events;
@@ -137,7 +139,7 @@ void PromptPanelTest::init()
     model->setTabs({{u"work"_s, u"Work"_s, u"2025-03-03"_s, u""_s, u""_s, true, false}});
     model->setSelectedID(u"work"_s);
     auto *view = new PromptView(model.get(), Qt::white, QColor(0xec, 0xec, 0xec));
-    panel = std::make_unique<PromptPanel>(view);
+    panel = std::make_unique<PromptPanel>(view, stacking);
     events.clear();
     panel->onDismiss = [this] { events.append(u"dismiss"_s); };
     panel->beep = [this] { events.append(u"beep"_s); };
@@ -189,7 +191,7 @@ void PromptPanelTest::movesAndResizesAreSaved()
 
     // The next start comes back to the same place.
     panel.reset();
-    panel = std::make_unique<PromptPanel>(new QWidget);
+    panel = std::make_unique<PromptPanel>(new QWidget, stacking);
     showPanel();
     QTRY_COMPARE(panel->geometry(), QRect(200, 220, 640, 400));
 }
