@@ -286,8 +286,9 @@ void X11WindowStacking::activate(QWindow *window)
         return;
     }
     // Qt's own request says it comes from the application, with the time of
-    // the application's last input: window managers that guard focus refuse it
-    // while the user works in another program.
+    // its last input: window managers that prevent focus stealing may refuse
+    // that while the user works in another program. A pager's request with
+    // the current time stands for the user.
     QWindow *focused = QGuiApplication::focusWindow();
     sendToWm(*x, xid(window), x->atoms.activeWindow,
              {sourcePager, serverTime(), focused ? xid(focused) : xcb_window_t(XCB_WINDOW_NONE), 0, 0});
