@@ -2,7 +2,7 @@
 
 #include "Identifiers.h"
 #include "PanelEdgeResizer.h"
-#include "X11PanelHints.h"
+#include "WindowStacking.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,8 +21,8 @@ constexpr std::chrono::milliseconds frameSaveDelay{300};
 
 } // namespace
 
-PromptPanel::PromptPanel(QWidget *content)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+PromptPanel::PromptPanel(QWidget *content, WindowStacking &stacking)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_stacking(stacking)
 {
     m_beep = &QApplication::beep;
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -93,7 +93,7 @@ void PromptPanel::placeTopCentre()
 void PromptPanel::orderFront()
 {
     show();
-    raise();
+    m_stacking.raise(windowHandle());
 }
 
 void PromptPanel::orderOut()
@@ -106,10 +106,7 @@ void PromptPanel::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    X11PanelHints::setBeforeMap(windowHandle());
-    // The window is mapped once this event has been handled.
-    QMetaObject::invokeMethod(
-        this, [this] { X11PanelHints::requestAfterMap(windowHandle()); }, Qt::QueuedConnection);
+    m_stacking.setPanelHints(windowHandle());
 }
 
 void PromptPanel::hideEvent(QHideEvent *event)

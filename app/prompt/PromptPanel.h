@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+class WindowStacking;
+
 // The floating window that carries the prompt: above ordinary windows, on every
 // workspace, out of the taskbar, and closed only when the application allows
 // it at that moment. What dismissing means is left to whoever owns it.
@@ -17,8 +19,8 @@ public:
     static constexpr QSize minPanelSize{420, 260};
     static constexpr int topMargin = 8;
 
-    // `content` fills the panel; the panel takes it over.
-    explicit PromptPanel(QWidget *content);
+    // `content` fills the panel; the panel takes it over. `stacking` outlives the panel.
+    PromptPanel(QWidget *content, WindowStacking &stacking);
 
     // Asked whenever the user tries to dismiss or close the panel; until it is
     // installed, the answer is no.
@@ -50,6 +52,7 @@ private:
     void dismissOrBeep();
     void saveFrame();
 
+    WindowStacking &m_stacking;
     QTimer m_frameSaver;
     bool m_savesFrame = false;
     std::function<bool()> m_canDismiss = [] { return false; };

@@ -7,6 +7,7 @@
 #include "PromptPanel.h"
 #include "PromptView.h"
 #include "TestPalettes.h"
+#include "X11WindowStacking.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +31,8 @@ void shoot(const QPalette &palette, const QString &folder, const QString &scheme
     model.setSelectedID(u"work"_s);
     model.setCanDismiss(false);
     auto *view = new PromptView(&model, palette.color(QPalette::Base), palette.color(QPalette::Window));
-    PromptPanel panel(view);
+    X11WindowStacking stacking;
+    PromptPanel panel(view, stacking);
     panel.orderFront();
     QTest::qWait(100);
     model.showStatus(u"Save failed: Folder not found. Choose it again in Settings (Ctrl+,)."_s, true);

@@ -1,16 +1,15 @@
+#include "OtherProgramWindow.h"
 #include "PromptModel.h"
 #include "PromptPanel.h"
 #include "PromptView.h"
+#include "X11WindowStacking.h"
+#include "XTools.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -18,82 +17,12 @@ using namespace Qt::StringLiterals;
 // reads the window manager's view of the panel with the usual X tools.
 namespace {
 
-// The panel keeps handling its events meanwhile: a drag only works when the
-// press reaches it before the pointer moves on.
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    process.start(program, arguments);
-    loop.exec();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QList<quint32> windowIds(const QString &xpropOutput)
-{
-    QList<quint32> ids;
-    static const QRegularExpression hex(u"0x[0-9a-f]+"_s);
-    for (const QRegularExpressionMatch &match : hex.globalMatch(xpropOutput))
-        ids.append(match.captured().toUInt(nullptr, 16));
-    return ids;
-}
-
-QList<quint32> stackingBottomToTop()
-{
-    return windowIds(run(u"xprop"_s, {u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}));
-}
-
-quint32 activeWindow()
-{
-    const QList<quint32> ids = windowIds(run(u"xprop"_s, {u"-root"_s, u"_NET_ACTIVE_WINDOW"_s}));
-    return ids.value(0);
-}
-
-QString xProperty(quint32 window, const QString &name)
-{
-    return run(u"xprop"_s, {u"-id"_s, QString::number(window), name});
-}
-
-bool isViewable(quint32 window)
-{
-    return run(u"xwininfo"_s, {u"-id"_s, QString::number(window)}).contains(u"IsViewable");
-}
-
-void xdotool(const QStringList &arguments)
-{
-    run(u"xdotool"_s, arguments);
-}
+using namespace XTools;
 
 QSettings userDefaults()
 {
     return QSettings(u"com.quorvane"_s, u"vellin"_s);
 }
-
-// An ordinary window of another program, to be above of.
-class NormalWindow
-{
-public:
-    NormalWindow()
-    {
-        process.start(u"xmessage"_s, {u"-name"_s, u"vellin-normal"_s, u"-geometry"_s, u"700x500+60+40"_s,
-                                      u"An ordinary window"_s});
-        const QString found =
-            run(u"xdotool"_s, {u"search"_s, u"--sync"_s, u"--classname"_s, u"vellin-normal"_s});
-        id = found.split(u'\n', Qt::SkipEmptyParts).value(0).toUInt();
-        xdotool({u"windowactivate"_s, u"--sync"_s, QString::number(id)});
-    }
-    ~NormalWindow()
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-
-    QProcess process;
-    quint32 id = 0;
-};
 
 } // namespace
 
@@ -125,6 +54,7 @@ private:
     void showPanel();
     void drag(const QPoint &from, const QPoint &to);
 
+    X11WindowStacking windowStacking;
     std::unique_ptr<PromptModel> model;
     std::unique_ptr<PromptPanel> panel;
     QStringList events;
@@ -137,7 +67,7 @@ void TestPromptPanel::init()
     model->setTabs({{u"work"_s, u"Work"_s, u"2025-03-03"_s, u""_s, u""_s, true, false}});
     model->setSelectedID(u"work"_s);
     auto *view = new PromptView(model.get(), Qt::white, QColor(0xec, 0xec, 0xec));
-    panel = std::make_unique<PromptPanel>(view);
+    panel = std::make_unique<PromptPanel>(view, windowStacking);
     events.clear();
     panel->setOnDismiss([this] { events.append(u"dismiss"_s); });
     panel->setBeep([this] { events.append(u"beep"_s); });
@@ -189,7 +119,7 @@ void TestPromptPanel::movesAndResizesAreSaved()
 
     // The next start comes back to the same place.
     panel.reset();
-    panel = std::make_unique<PromptPanel>(new QWidget);
+    panel = std::make_unique<PromptPanel>(new QWidget, windowStacking);
     showPanel();
     QTRY_COMPARE(panel->geometry(), QRect(200, 220, 640, 400));
 }
@@ -197,7 +127,7 @@ void TestPromptPanel::movesAndResizesAreSaved()
 void TestPromptPanel::neverSmallerThanTheMinimum()
 {
     showPanel();
-    QVERIFY(xProperty(panelId(), u"WM_NORMAL_HINTS"_s).contains(u"minimum size: 420 by 260"));
+    QVERIFY(windowProperty(panelId(), u"WM_NORMAL_HINTS"_s).contains(u"minimum size: 420 by 260"));
     xdotool({u"windowsize"_s, QString::number(panelId()), u"300"_s, u"200"_s});
     QTest::qWait(300);
     QTRY_COMPARE(panel->size(), QSize(420, 260));
@@ -237,30 +167,30 @@ void TestPromptPanel::draggingTheCornerInwardStopsAtTheMinimum()
 
 void TestPromptPanel::staysAboveAnotherProgramWithoutTakingFocus()
 {
-    NormalWindow normal;
-    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), normal.id, 10000);
+    OtherProgramWindow normal(QRect(60, 40, 700, 500));
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), normal.id(), 10000);
 
     showPanel();
     QTRY_VERIFY_WITH_TIMEOUT(isViewable(panelId()), 10000);
     const QList<quint32> stacking = stackingBottomToTop();
-    QVERIFY(stacking.indexOf(panelId()) > stacking.indexOf(normal.id));
-    QCOMPARE(activeWindow(), normal.id);
+    QVERIFY(stacking.indexOf(panelId()) > stacking.indexOf(normal.id()));
+    QCOMPARE(activeWindow(), normal.id());
     QVERIFY(!panel->isActiveWindow());
 
     // Raising the other program does not bury the panel.
-    xdotool({u"windowactivate"_s, u"--sync"_s, QString::number(normal.id)});
-    xdotool({u"windowraise"_s, QString::number(normal.id)});
+    xdotool({u"windowactivate"_s, u"--sync"_s, QString::number(normal.id())});
+    xdotool({u"windowraise"_s, QString::number(normal.id())});
     QTest::qWait(200);
     const QList<quint32> after = stackingBottomToTop();
-    QVERIFY(after.indexOf(panelId()) > after.indexOf(normal.id));
-    QCOMPARE(activeWindow(), normal.id);
+    QVERIFY(after.indexOf(panelId()) > after.indexOf(normal.id()));
+    QCOMPARE(activeWindow(), normal.id());
 }
 
 void TestPromptPanel::clickTakesFocusForTyping()
 {
-    NormalWindow normal;
+    OtherProgramWindow normal(QRect(60, 40, 700, 500));
     showPanel();
-    QCOMPARE(activeWindow(), normal.id);
+    QCOMPARE(activeWindow(), normal.id());
     const QTextEdit *editor = panel->findChild<QTextEdit *>();
     const QPoint target = editor->mapToGlobal(editor->rect().center());
 
@@ -278,12 +208,13 @@ void TestPromptPanel::showsOnEveryWorkspaceAndStaysOutOfTaskbars()
 {
     for (int round = 0; round < 2; ++round) {
         showPanel();
-        QTRY_VERIFY_WITH_TIMEOUT(xProperty(panelId(), u"_NET_WM_DESKTOP"_s).contains(u"4294967295"), 10000);
-        const QString state = xProperty(panelId(), u"_NET_WM_STATE"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(windowProperty(panelId(), u"_NET_WM_DESKTOP"_s).contains(u"4294967295"),
+                                 10000);
+        const QString state = windowProperty(panelId(), u"_NET_WM_STATE"_s);
         QStringList expected{u"_NET_WM_STATE_SKIP_TASKBAR"_s, u"_NET_WM_STATE_SKIP_PAGER"_s,
                              u"_NET_WM_STATE_ABOVE"_s};
         // openbox knows no sticky state; all desktops are its way of saying it.
-        if (run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTED"_s}).contains(u"_NET_WM_STATE_STICKY"))
+        if (wmSupports(u"_NET_WM_STATE_STICKY"_s))
             expected.append(u"_NET_WM_STATE_STICKY"_s);
         for (const QString &atom : expected)
             QVERIFY2(state.contains(atom), qPrintable(state));
@@ -369,14 +300,14 @@ void TestPromptPanel::minimiseAndMaximiseNeverAct()
     const QRect frame = panel->geometry();
 
     xdotool({u"windowminimize"_s, QString::number(panelId())});
-    QTRY_VERIFY_WITH_TIMEOUT(xProperty(panelId(), u"WM_STATE"_s).contains(u"Normal"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(windowProperty(panelId(), u"WM_STATE"_s).contains(u"Normal"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(isViewable(panelId()), 10000);
 
     run(u"wmctrl"_s,
         {u"-i"_s, u"-r"_s, QString::number(panelId()), u"-b"_s, u"add,maximized_vert,maximized_horz"_s});
     QTest::qWait(300);
     QTRY_COMPARE_WITH_TIMEOUT(panel->geometry(), frame, 10000);
-    QVERIFY(!xProperty(panelId(), u"_NET_WM_STATE"_s).contains(u"MAXIMIZED"));
+    QVERIFY(!windowProperty(panelId(), u"_NET_WM_STATE"_s).contains(u"MAXIMIZED"));
     QVERIFY(panel->isVisible());
     QVERIFY(events.isEmpty());
 }

@@ -1,0 +1,67 @@
+#include "XTools.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace XTools {
+
+namespace {
+
+QList<quint32> windowIds(const QString &xpropOutput)
+{
+    QList<quint32> ids;
+    static const QRegularExpression hex(u"0x[0-9a-f]+"_s);
+    for (const QRegularExpressionMatch &match : hex.globalMatch(xpropOutput))
+        ids.append(match.captured().toUInt(nullptr, 16));
+    return ids;
+}
+
+} // namespace
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    process.start(program, arguments);
+    loop.exec();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void xdotool(const QStringList &arguments)
+{
+    run(u"xdotool"_s, arguments);
+}
+
+QList<quint32> stackingBottomToTop()
+{
+    return windowIds(run(u"xprop"_s, {u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}));
+}
+
+quint32 activeWindow()
+{
+    return windowIds(run(u"xprop"_s, {u"-root"_s, u"_NET_ACTIVE_WINDOW"_s})).value(0);
+}
+
+QString windowProperty(quint32 window, const QString &name)
+{
+    return run(u"xprop"_s, {u"-id"_s, QString::number(window), name});
+}
+
+bool isViewable(quint32 window)
+{
+    return run(u"xwininfo"_s, {u"-id"_s, QString::number(window)}).contains(u"IsViewable");
+}
+
+bool wmSupports(const QString &name)
+{
+    return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTED"_s}).contains(name);
+}
+
+} // namespace XTools

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "WindowStacking.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+// Stands in for the window manager in in-process tests: keeps one stacking
+// order and the keyboard's window as the requests leave them, and answers
+// coverage as the test sets it. Levels are only noted, not enforced.
+class FakeWindowStacking : public WindowStacking
+{
+public:
+    void setPanelHints(QWindow *window) override;
+    void raise(QWindow *window) override;
+    void activate(QWindow *window) override;
+    Coverage coverage(QWindow *window) override;
+    void setKeepAbove(QWindow *window, bool keep) override;
+    void raiseAbove(QWindow *upper, QWindow *lower) override;
+
+    // Bottom to top; a window enters it when first raised.
+    QList<QWindow *> stacking;
+    QWindow *active = nullptr;
+    QSet<QWindow *> keptAbove;
+    QSet<QWindow *> panels;
+    // Windows not listed here are visible.
+    QHash<QWindow *, Coverage> coverages;
+};
