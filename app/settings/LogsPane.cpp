@@ -30,11 +30,6 @@ constexpr int listColumnWidth = 220;
 constexpr int listHeight = 200;
 constexpr int templateHeight = 80;
 
-bool hasFolder(const LogConfig &log)
-{
-    return !log.folderPath.value_or(QString()).isEmpty();
-}
-
 QToolButton *listButton(const QString &text, const QString &name)
 {
     auto *button = new QToolButton;
@@ -249,7 +244,7 @@ void LogsPane::showList()
     for (const LogConfig &log : model->config().logs) {
         auto *item = new QListWidgetItem(log.name.isEmpty() ? u"Untitled"_s : log.name, list);
         item->setData(Qt::UserRole, log.id);
-        if (!hasFolder(log)) {
+        if (!log.hasFolder()) {
             item->setIcon(warning);
             item->setToolTip(u"Choose a folder for this log"_s);
         } else if (model->missingFolders().contains(log.id)) {
@@ -294,7 +289,7 @@ void LogsPane::showEditor()
         nameField->setText(log->name);
         nameField->setCursorPosition(std::min(cursor, int(log->name.size())));
     }
-    const bool folderChosen = hasFolder(*log);
+    const bool folderChosen = log->hasFolder();
     folderLabel->setText(folderChosen ? *log->folderPath : u"No folder chosen"_s);
     SettingsStyle::setTone(folderLabel,
                            folderChosen ? SettingsStyle::Tone::primary : SettingsStyle::Tone::secondary);
