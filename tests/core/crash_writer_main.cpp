@@ -1,6 +1,7 @@
-// Works the Store as the application does, as fast as it can, until it is killed:
-// each pass appends a long EventLog line, an entry block, a completion, a config
-// change and a draft. With "once" it makes a single pass and exits.
+// Works the Store as fast as it can until it is killed. As the application, each
+// pass appends a long EventLog line, an entry block, a completion, a config change
+// and a draft; as the agent, it appends the line and reads config and state as
+// its ticks do. With "once" it makes a single pass and exits.
 
 #include "AppConfig.h"
 #include "AppState.h"
@@ -16,7 +17,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void pass(const QString &writer, int number, const QString &folder)
+void agentPass(const QString &tag)
+{
+    EventLog::append(u"writer "_s + tag + u' ' + QString(2000, u'x'));
+    currentOwed(false);
+}
+
+void applicationPass(const QString &writer, int number, const QString &folder)
 {
     const QString tag = u"%1 %2"_s.arg(writer).arg(number);
     const QDateTime now = QDateTime::currentDateTime();
@@ -42,13 +49,17 @@ void pass(const QString &writer, int number, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (argc != 4)
+    if (argc != 5)
         return 2;
-    const QString writer = QString::fromLocal8Bit(argv[1]);
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    const bool once = qstrcmp(argv[3], "once") == 0;
+    const bool agent = qstrcmp(argv[1], "agent") == 0;
+    const QString writer = QString::fromLocal8Bit(argv[2]);
+    const QString folder = QString::fromLocal8Bit(argv[3]);
+    const bool once = qstrcmp(argv[4], "once") == 0;
     for (int number = 0;; ++number) {
-        pass(writer, number, folder);
+        if (agent)
+            agentPass(u"%1 %2"_s.arg(writer).arg(number));
+        else
+            applicationPass(writer, number, folder);
         if (once)
             return 0;
     }

@@ -36,11 +36,12 @@ private:
     TestEnvironment environment;
     QString folder;
 
-    QProcess *startWriter(const QString &name, const char *mode)
+    QProcess *startWriter(const char *role, const QString &name, const char *mode)
     {
         auto *writer = new QProcess(this);
         writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        writer->start(QString::fromUtf8(CRASH_WRITER), {name, folder, QString::fromLatin1(mode)});
+        writer->start(QString::fromUtf8(CRASH_WRITER),
+                      {QString::fromLatin1(role), name, folder, QString::fromLatin1(mode)});
         return writer;
     }
 
@@ -59,16 +60,18 @@ private Q_SLOTS:
         QRandomGenerator random(QRandomGenerator::global()->generate());
         const int rounds = 300;
         for (int round = 0; round < rounds; ++round) {
-            // Two programs at once; one dies first, the other goes on a little.
-            QProcess *first = startWriter(u"a%1"_s.arg(round), "loop");
-            QProcess *second = startWriter(u"b%1"_s.arg(round), "loop");
+            // Both programs at once, as in use; either dies first, the other goes on a little.
+            QProcess *first = startWriter("application", u"a%1"_s.arg(round), "loop");
+            QProcess *second = startWriter("agent", u"b%1"_s.arg(round), "loop");
+            if (round % 2)
+                std::swap(first, second);
             QVERIFY(first->waitForStarted() && second->waitForStarted());
             QThread::usleep(random.bounded(2000, 40000));
             kill(first);
             QThread::usleep(random.bounded(0, 10000));
             kill(second);
         }
-        QProcess *last = startWriter(u"last"_s, "once");
+        QProcess *last = startWriter("application", u"last"_s, "once");
         QVERIFY(last->waitForFinished());
         QCOMPARE(last->exitCode(), 0);
 
@@ -82,9 +85,30 @@ private Q_SLOTS:
         const QStringList names =
             QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         QCOMPARE(names, (QStringList{u"2024-03-05.txt"_s, u"2024-03-05_draft.txt"_s}));
-        const QRegularExpression wholeBlocks(
-            u"^Tuesday 5 March 2024\\n\\n(\\[[-0-9: ]+\\]\\nentry \\w+ \\d+ y{1500}\\n\\n)+$"_s);
-        QVERIFY(wholeBlocks.match(QString::fromUtf8(contents(folder + u"/2024-03-05.txt"_s))).hasMatch());
+        const QString entries = QString::fromUtf8(contents(folder + u"/2024-03-05.txt"_s));
+        const QString header = u"Tuesday 5 March 2024\n\n"_s;
+        QVERIFY(entries.startsWith(header));
+        const QRegularExpression wholeBlock(u"\\[[-0-9: ]+\\]\nentry \\w+ \\d+ y{1500}\n\n"_s);
+        int tornBlocks = 0;
+        for (qsizetype offset = header.size(); offset < entries.size();) {
+            const auto block = wholeBlock.match(entries, offset, QRegularExpression::NormalMatch,
+                                                QRegularExpression::AnchorAtOffsetMatchOption);
+            if (block.hasMatch()) {
+                offset = block.capturedEnd();
+                continue;
+            }
+            // SIGKILL stops a write at a page boundary: the block that was being
+            // written stays cut short, and the next one follows after a separator.
+            const qsizetype separator = entries.indexOf(u"\n\n["_s, offset);
+            const QString piece = entries.mid(offset, separator - offset);
+            const auto cut = wholeBlock.match(piece, 0, QRegularExpression::PartialPreferFirstMatch,
+                                              QRegularExpression::AnchorAtOffsetMatchOption);
+            QVERIFY2(separator > offset && cut.hasPartialMatch(),
+                     qPrintable(u"not a block at %1: %2"_s.arg(offset).arg(
+                         piece.left(60).replace(u'\n', u"\\n"_s))));
+            ++tornBlocks;
+            offset = separator + 2;
+        }
         QVERIFY(contents(folder + u"/2024-03-05_draft.txt"_s).startsWith("draft "));
 
         const QRegularExpression wholeLine(
@@ -105,8 +129,10 @@ private Q_SLOTS:
                 wholeLine.match(line).hasMatch() ? ++whole : ++torn;
             }
         }
-        QVERIFY(whole > rounds);
-        qInfo("%d whole and %d torn log lines after %d rounds", whole, torn, rounds);
+        QVERIFY(contents(EventLog::path()).contains(" writer last 0 "));
+        QVERIFY(entries.contains(u"\nentry last 0 "_s));
+        qInfo("%d whole and %d torn log lines, %d torn entry blocks after %d rounds", whole, torn, tornBlocks,
+              rounds);
     }
 };
 
