@@ -5,6 +5,7 @@
 #include "JsonRead.h"
 #include "JsonWriter.h"
 
+#include <QDir>
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +63,18 @@ std::optional<LogConfig> decodeLog(const QJsonValue &value)
 }
 
 } // namespace
+
+bool LogConfig::hasFolder() const
+{
+    return folderPath && !folderPath->isEmpty();
+}
+
+std::optional<QString> LogConfig::resolvedFolder() const
+{
+    if (!hasFolder())
+        return std::nullopt;
+    return QDir::home().filePath(*folderPath);
+}
 
 AppConfig defaultConfig()
 {

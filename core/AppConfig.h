@@ -20,6 +20,12 @@ struct LogConfig
     QString templateText; // "template" in config.json
     LogFormat format = LogFormat::markdown;
 
+    // An empty path names no folder, just as an absent one.
+    bool hasFolder() const;
+    // The folder both programs use. A relative path (only a hand-edited file holds
+    // one) is taken from the home folder, never from a program's working directory.
+    std::optional<QString> resolvedFolder() const;
+
     bool operator==(const LogConfig &) const = default;
 };
 

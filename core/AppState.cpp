@@ -29,7 +29,7 @@ std::optional<QStringList> decodeDays(const QJsonValue &value)
 
 bool owesDay(const LogConfig &log, const AppState &state, const QString &day)
 {
-    return log.isRequired && log.folderPath && !log.folderPath->isEmpty() && !isCompleted(state, log.id, day);
+    return log.isRequired && log.hasFolder() && !isCompleted(state, log.id, day);
 }
 
 } // namespace

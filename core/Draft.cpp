@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QUtf8StringView>
 
 using namespace Qt::StringLiterals;
 
@@ -21,9 +22,10 @@ QString draftFileName(const QString &day, const LogConfig &log)
 
 std::optional<QString> draftPath(const LogConfig &log, const QString &day)
 {
-    if (!log.folderPath || log.folderPath->isEmpty())
+    const auto folder = log.resolvedFolder();
+    if (!folder)
         return std::nullopt;
-    return *log.folderPath + u'/' + draftFileName(day, log);
+    return *folder + u'/' + draftFileName(day, log);
 }
 
 QString desktopDraftPath(const LogConfig &log, const QString &day)
@@ -55,13 +57,11 @@ std::optional<QString> readDraft(const LogConfig &log, const QString &day)
     if (!path)
         return std::nullopt;
     const auto bytes = readWholeFile(*path);
-    if (!bytes)
+    // A draft cut inside a character is damaged, not shorter: read back shortened,
+    // the next save would overwrite the rest for good.
+    if (!bytes || !QUtf8StringView(*bytes).isValidUtf8())
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(*bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return QStringDecoder(QStringDecoder::Utf8).decode(*bytes);
 }
 
 bool draftExists(const LogConfig &log, const QString &day)

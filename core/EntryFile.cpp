@@ -1,13 +1,16 @@
 #include "EntryFile.h"
 
+#include "AtomicWrite.h"
 #include "LogicalDay.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -41,65 +44,87 @@ bool isEntryFileName(const QString &name, const QString &day, const QString &ext
     return !QChar::isNumber(afterDay);
 }
 
-// Files that Vellin creates follow the user's umask, like any other file the user makes.
-QFileDevice::Permissions newFilePermissions()
+QString fileErrorDescription(const QByteArray &path, const QString &reason)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = 0666 & ~mask;
-    QFileDevice::Permissions permissions;
-    if (mode & S_IRUSR)
-        permissions |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (mode & S_IWUSR)
-        permissions |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (mode & S_IRGRP)
-        permissions |= QFileDevice::ReadGroup;
-    if (mode & S_IWGRP)
-        permissions |= QFileDevice::WriteGroup;
-    if (mode & S_IROTH)
-        permissions |= QFileDevice::ReadOther;
-    if (mode & S_IWOTH)
-        permissions |= QFileDevice::WriteOther;
-    return permissions;
+    return u"Couldn't write “%1”: %2"_s.arg(QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)), reason);
 }
 
-QString fileErrorDescription(const QString &path, const QString &reason)
+StoreError fileError(const QByteArray &path, int error)
 {
-    return u"Couldn't write “%1”: %2"_s.arg(QFileInfo(path).fileName(), reason);
+    return StoreError::fileError(fileErrorDescription(path, qt_error_string(error)));
 }
 
-// The new file appears whole under its name, and never replaces a file that
-// somebody else created in the meantime: the final rename refuses to overwrite.
-std::optional<StoreError> createEntryFile(const QString &path, const QByteArray &bytes, bool *alreadyExists)
+// Only a regular file, or a link to one, can be the day's file: a FIFO or a device
+// could swallow the entry or block for good, and a dangling link is nobody's file.
+bool isRegularFile(const QByteArray &path)
 {
-    QTemporaryFile file(QFileInfo(path).dir().filePath(u".vellin-XXXXXX"_s));
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
-        return StoreError::fileError(fileErrorDescription(path, file.errorString()));
-    file.setPermissions(newFilePermissions());
-    if (file.rename(path)) {
-        file.setAutoRemove(false);
+    struct stat status = {};
+    return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The names beginning with the day, as the file system spells them: QDir leaves
+// out names that are not valid UTF-8, and the user's file may have such a name.
+std::optional<QList<QByteArray>> namesBeginningWith(const QByteArray &folder, const QByteArray &prefix)
+{
+    DIR *directory = ::opendir(folder.constData());
+    if (!directory)
         return std::nullopt;
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(directory)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith(prefix))
+            names.append(name);
     }
-    *alreadyExists = QFileInfo::exists(path);
-    return StoreError::fileError(fileErrorDescription(path, file.errorString()));
+    ::closedir(directory);
+    return names;
 }
 
-std::optional<StoreError> appendToEntryFile(const QString &path, const QString &block)
+// Closes the descriptor on every path out.
+class OpenEntryFile
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
-        return StoreError::fileError(fileErrorDescription(path, file.errorString()));
-    QByteArray separator;
-    const qint64 length = file.size();
-    if (length > 0) {
-        char lastByte = 0;
-        const bool read = file.seek(length - 1) && file.read(&lastByte, 1) == 1;
-        if (!read || lastByte != '\n')
-            separator = "\n\n";
+public:
+    explicit OpenEntryFile(const QByteArray &path)
+        : fd(::open(path.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
+    {
     }
-    const QByteArray bytes = separator + block.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return StoreError::fileError(fileErrorDescription(path, file.errorString()));
+    ~OpenEntryFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    OpenEntryFile(const OpenEntryFile &) = delete;
+    OpenEntryFile &operator=(const OpenEntryFile &) = delete;
+
+    const int fd;
+};
+
+QByteArray separatorBefore(int fd, off_t length)
+{
+    if (length == 0)
+        return {};
+    char lastByte = 0;
+    return ::pread(fd, &lastByte, 1, length - 1) == 1 && lastByte == '\n' ? QByteArray() : QByteArray("\n\n");
+}
+
+// The block goes out in one write and reaches the disk before the completion is saved.
+std::optional<StoreError> appendToEntryFile(const QByteArray &path, const QString &block)
+{
+    const OpenEntryFile file(path);
+    if (file.fd < 0)
+        return fileError(path, errno);
+    struct stat status = {};
+    if (::fstat(file.fd, &status) != 0)
+        return fileError(path, errno);
+    if (!S_ISREG(status.st_mode))
+        return StoreError::fileError(fileErrorDescription(path, u"Not a regular file"_s));
+    const QByteArray bytes = separatorBefore(file.fd, status.st_size) + block.toUtf8();
+    const ssize_t written = ::write(file.fd, bytes.constData(), bytes.size());
+    if (written < 0)
+        return fileError(path, errno);
+    if (written != bytes.size())
+        return fileError(path, ENOSPC);
+    if (::fdatasync(file.fd) != 0)
+        return fileError(path, errno);
     return std::nullopt;
 }
 
@@ -122,7 +147,8 @@ StoreError StoreError::fileError(const QString &description)
 
 bool folderIsDirectory(const LogConfig &log)
 {
-    return log.folderPath && !log.folderPath->isEmpty() && QFileInfo(*log.folderPath).isDir();
+    const auto folder = log.resolvedFolder();
+    return folder && QFileInfo(*folder).isDir();
 }
 
 QString entryTimestamp(const QString &day, const QDateTime &now)
@@ -138,20 +164,22 @@ QString entryTimestamp(const QString &day, const QDateTime &now)
                              time.minute());
 }
 
-std::optional<QString> findEntryFile(const QString &folder, const QString &day, const QString &extension)
+std::optional<QByteArray> findEntryFile(const QString &folder, const QString &day, const QString &extension)
 {
-    const QString exactPath = folder + u'/' + day + u'.' + extension;
-    if (QFileInfo::exists(exactPath))
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    const QByteArray exactPath = nativeFolder + '/' + QFile::encodeName(day + u'.' + extension);
+    if (isRegularFile(exactPath))
         return exactPath;
-    const QDir directory(folder);
-    if (!directory.exists())
+    auto names = namesBeginningWith(nativeFolder, QFile::encodeName(day));
+    if (!names)
         return std::nullopt;
-    QStringList names =
-        directory.entryList({day + u'*'}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    std::sort(names.begin(), names.end());
-    for (const QString &name : names) {
-        if (isEntryFileName(name, day, extension))
-            return directory.filePath(name);
+    std::sort(names->begin(), names->end(), [](const QByteArray &a, const QByteArray &b) {
+        return std::pair(QFile::decodeName(a), a) < std::pair(QFile::decodeName(b), b);
+    });
+    for (const QByteArray &name : std::as_const(*names)) {
+        const QByteArray path = nativeFolder + '/' + name;
+        if (isEntryFileName(QFile::decodeName(name), day, extension) && isRegularFile(path))
+            return path;
     }
     return std::nullopt;
 }
@@ -159,19 +187,24 @@ std::optional<QString> findEntryFile(const QString &folder, const QString &day, 
 std::optional<StoreError> writeEntry(const QString &text, const QString &day, const LogConfig &log,
                                      const QDateTime &now)
 {
-    if (!log.folderPath || log.folderPath->isEmpty())
+    if (!log.hasFolder())
         return StoreError::noFolder();
     if (!folderIsDirectory(log))
         return StoreError::folderMissing();
+    const QString folder = *log.resolvedFolder();
     const QString entryBlock = block(text, entryTimestamp(day, now), log.format);
     const QString extension = fileExtension(log.format);
-    if (const auto existing = findEntryFile(*log.folderPath, day, extension))
+    if (const auto existing = findEntryFile(folder, day, extension))
         return appendToEntryFile(*existing, entryBlock);
 
-    const QString path = *log.folderPath + u'/' + day + u'.' + extension;
-    bool alreadyExists = false;
-    const auto error = createEntryFile(path, (header(day, log.format) + entryBlock).toUtf8(), &alreadyExists);
-    if (error && alreadyExists)
+    // The new file appears whole under its name and never replaces a file that
+    // somebody made in the meantime; such a file is appended to instead.
+    const QByteArray path = QFile::encodeName(folder + u'/' + day + u'.' + extension);
+    const auto error =
+        writeAtomically(path, (header(day, log.format) + entryBlock).toUtf8(), AtomicWriteMode::createOnly);
+    if (!error)
+        return std::nullopt;
+    if (*error == EEXIST)
         return appendToEntryFile(path, entryBlock);
-    return error;
+    return fileError(path, *error);
 }

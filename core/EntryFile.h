@@ -30,6 +30,7 @@ struct StoreError
 // an existing one is only ever appended to.
 std::optional<StoreError> writeEntry(const QString &text, const QString &day, const LogConfig &log,
                                      const QDateTime &now);
-std::optional<QString> findEntryFile(const QString &folder, const QString &day, const QString &extension);
+// The day's file as the file system spells its path (its name need not be valid UTF-8).
+std::optional<QByteArray> findEntryFile(const QString &folder, const QString &day, const QString &extension);
 bool folderIsDirectory(const LogConfig &log);
 QString entryTimestamp(const QString &day, const QDateTime &now);

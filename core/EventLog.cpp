@@ -18,7 +18,7 @@ class OpenLog
 {
 public:
     explicit OpenLog(const QByteArray &path)
-        : fd(::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644))
+        : fd(::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644))
     {
     }
     ~OpenLog()
@@ -46,6 +46,15 @@ qint64 sizeOf(int fd)
     return ::fstat(fd, &status) == 0 ? status.st_size : 0;
 }
 
+// A writer killed part-way leaves a line without its line feed; ending it first
+// keeps the next line from being glued to it.
+bool endsInsideALine(int fd)
+{
+    const qint64 size = sizeOf(fd);
+    char last = '\n';
+    return size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+}
+
 void writeLine(const QByteArray &path, const QByteArray &rotatedPath, const QByteArray &line)
 {
     // Both programs append at once: each line goes out in one O_APPEND write, and
@@ -61,7 +70,8 @@ void writeLine(const QByteArray &path, const QByteArray &rotatedPath, const QByt
             ::rename(path.constData(), rotatedPath.constData());
             continue;
         }
-        [[maybe_unused]] const ssize_t written = ::write(log.fd, line.constData(), line.size());
+        const QByteArray bytes = endsInsideALine(log.fd) ? '\n' + line : line;
+        [[maybe_unused]] const ssize_t written = ::write(log.fd, bytes.constData(), bytes.size());
         return;
     }
 }

@@ -4,6 +4,81 @@
 #include <QJsonObject>
 #include <algorithm>
 
+namespace {
+
+const char hexDigits[] = "0123456789abcdef";
+
+void appendUnicodeEscape(QByteArray &out, char16_t unit)
+{
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += hexDigits[(unit >> shift) & 0xf];
+}
+
+void appendAscii(QByteArray &out, char byte)
+{
+    switch (byte) {
+    case '"':
+        out += "\\\"";
+        break;
+    case '\\':
+        out += "\\\\";
+        break;
+    case '/':
+        out += "\\/";
+        break;
+    case '\n':
+        out += "\\n";
+        break;
+    case '\t':
+        out += "\\t";
+        break;
+    case '\r':
+        out += "\\r";
+        break;
+    case '\b':
+        out += "\\b";
+        break;
+    case '\f':
+        out += "\\f";
+        break;
+    default:
+        if (static_cast<unsigned char>(byte) < 0x20)
+            appendUnicodeEscape(out, byte);
+        else
+            out += byte;
+    }
+}
+
+// Code points in order, with an unpaired surrogate standing for itself: this
+// orders keys exactly as their UTF-8 bytes would, also where UTF-8 has no bytes.
+std::u32string codePoints(const QString &text)
+{
+    std::u32string points;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text.at(i);
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            points += QChar::surrogateToUcs4(unit, text.at(i + 1));
+            ++i;
+        } else {
+            points += unit.unicode();
+        }
+    }
+    return points;
+}
+
+bool isUnpairedSurrogate(const QString &text, qsizetype i)
+{
+    const QChar unit = text.at(i);
+    if (unit.isHighSurrogate())
+        return i + 1 == text.size() || !text.at(i + 1).isLowSurrogate();
+    if (unit.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+} // namespace
+
 QByteArray JsonWriter::write(const QJsonValue &value)
 {
     QByteArray out;
@@ -17,44 +92,25 @@ void JsonWriter::newline(QByteArray &out, int depth)
     out += QByteArray(depth * 2, ' ');
 }
 
+// Text is written as UTF-8; an unpaired surrogate, which UTF-8 cannot carry, is
+// written as its escape so that the file reads back to the same string.
 void JsonWriter::writeString(QByteArray &out, const QString &text)
 {
-    static const char hexDigits[] = "0123456789abcdef";
     out += '"';
-    for (const char byte : text.toUtf8()) {
-        switch (byte) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '/':
-            out += "\\/";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (static_cast<unsigned char>(byte) < 0x20) {
-                out += "\\u00";
-                out += hexDigits[(byte >> 4) & 0xf];
-                out += hexDigits[byte & 0xf];
-            } else {
-                out += byte;
-            }
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i).unicode() < 0x80) {
+            appendAscii(out, char(text.at(i).unicode()));
+            ++i;
+        } else if (isUnpairedSurrogate(text, i)) {
+            appendUnicodeEscape(out, text.at(i).unicode());
+            ++i;
+        } else {
+            qsizetype end = i + 1;
+            while (end < text.size() && text.at(end).unicode() >= 0x80 && !isUnpairedSurrogate(text, end))
+                ++end;
+            out += QStringView(text).mid(i, end - i).toUtf8();
+            i = end;
         }
     }
     out += '"';
@@ -69,17 +125,15 @@ void JsonWriter::writeValue(QByteArray &out, const QJsonValue &value, int depth)
             out += "{}";
             return;
         }
-        QList<QByteArray> keys;
-        for (const QString &key : object.keys())
-            keys.append(key.toUtf8());
-        std::sort(keys.begin(), keys.end());
+        QStringList keys = object.keys();
+        std::sort(keys.begin(), keys.end(),
+                  [](const QString &a, const QString &b) { return codePoints(a) < codePoints(b); });
         out += '{';
         for (qsizetype i = 0; i < keys.size(); ++i) {
             newline(out, depth + 1);
-            const QString key = QString::fromUtf8(keys.at(i));
-            writeString(out, key);
+            writeString(out, keys.at(i));
             out += " : ";
-            writeValue(out, object.value(key), depth + 1);
+            writeValue(out, object.value(keys.at(i)), depth + 1);
             if (i + 1 < keys.size())
                 out += ',';
         }

@@ -45,10 +45,11 @@ QString shortDayText(const QString &key)
     return dayText(key, u"ddd d MMM"_s);
 }
 
+// Counted in 64 bits: a hand-edited file may hold any int, and the sum must not overflow.
 int minutesSinceDayBoundary(int hour, int minute)
 {
-    const int minutes = hour * 60 + minute;
-    return (minutes - dayBoundaryHour * 60 + 1440) % 1440;
+    const qint64 minutes = qint64(hour) * 60 + minute;
+    return int((minutes - dayBoundaryHour * 60 + 1440) % 1440);
 }
 
 int minutesSinceDayBoundary(const QDateTime &moment)

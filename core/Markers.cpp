@@ -19,7 +19,7 @@ QString updateMarkerPath()
     return dataFilePath(u"UPDATING"_s);
 }
 
-// Returns the file still open, so that a caller can stamp it.
+// Leaves the file open on success, so that a caller can stamp it.
 bool writeEmptyFile(QFile &file)
 {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate);

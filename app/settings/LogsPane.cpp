@@ -30,11 +30,6 @@ constexpr int listColumnWidth = 220;
 constexpr int listHeight = 200;
 constexpr int templateHeight = 80;
 
-bool hasFolder(const LogConfig &log)
-{
-    return !log.folderPath.value_or(QString()).isEmpty();
-}
-
 QToolButton *listButton(const QString &text, const QString &name)
 {
     auto *button = new QToolButton;
@@ -250,7 +245,7 @@ void LogsPane::showList()
     for (const LogConfig &log : m_model->config().logs) {
         auto *item = new QListWidgetItem(log.name.isEmpty() ? u"Untitled"_s : log.name, m_list);
         item->setData(Qt::UserRole, log.id);
-        if (!hasFolder(log)) {
+        if (!log.hasFolder()) {
             item->setIcon(warning);
             item->setToolTip(u"Choose a folder for this log"_s);
         } else if (m_model->missingFolders().contains(log.id)) {
@@ -295,7 +290,7 @@ void LogsPane::showEditor()
         m_nameField->setText(log->name);
         m_nameField->setCursorPosition(std::min(cursor, int(log->name.size())));
     }
-    const bool folderChosen = hasFolder(*log);
+    const bool folderChosen = log->hasFolder();
     m_folderLabel->setText(folderChosen ? *log->folderPath : u"No folder chosen"_s);
     SettingsStyle::setTone(m_folderLabel,
                            folderChosen ? SettingsStyle::Tone::primary : SettingsStyle::Tone::secondary);

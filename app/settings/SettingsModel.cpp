@@ -75,7 +75,7 @@ void SettingsModel::refreshMissingFolders()
 {
     QSet<QString> missing;
     for (const LogConfig &log : std::as_const(m_config.logs)) {
-        if (log.folderPath.value_or(QString()).isEmpty()) {
+        if (!log.hasFolder()) {
             continue;
         }
         if (!folderIsDirectory(log)) {

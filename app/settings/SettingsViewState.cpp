@@ -117,11 +117,10 @@ void SettingsViewState::chooseFolder(const QString &id, const std::optional<QStr
 bool SettingsViewState::folderUsedByAnotherLog(const QString &id, const QString &path) const
 {
     for (const LogConfig &log : m_model->config().logs) {
-        // An empty path names no folder; standardizing it would yield the working directory.
-        if (log.id == id || log.folderPath.value_or(QString()).isEmpty()) {
+        if (log.id == id || !log.hasFolder()) {
             continue;
         }
-        if (SettingsModel::standardizedFolderPath(*log.folderPath) == path) {
+        if (SettingsModel::standardizedFolderPath(*log.resolvedFolder()) == path) {
             return true;
         }
     }

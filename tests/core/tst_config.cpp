@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -87,6 +89,47 @@ private Q_SLOTS:
         QVERIFY(bytes.contains(R"("template" : "## Heute\n\t- \\ \u0001")"));
         QVERIFY(!bytes.endsWith('\n'));
         QVERIFY(logContents().isEmpty());
+    }
+
+    // Text that UTF-8 cannot carry (an unpaired surrogate from a hand-edited file)
+    // is kept as its escape, never replaced.
+    void unpairedSurrogatesSurviveASave()
+    {
+        writeConfig(
+            R"({"interruptLogout":true,"promptHour":21,"promptMinute":0,"schemaVersion":1,"logs":[)"
+            R"({"id":"a\ude00b","name":"\ud83d","template":"x\udfff\ud800y","isRequired":true,"folderPath":"\/j\udc00"}]})");
+        const AppConfig loaded = loadConfig();
+        QCOMPARE(loaded.logs.size(), 1);
+        QCOMPARE(loaded.logs.first().templateText, QString(u"x\xdfff\xd800"
+                                                           u"y"_s));
+        saveConfig(loaded);
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        for (const char *member : {R"("id" : "a\ude00b")", R"("name" : "\ud83d")",
+                                   R"("template" : "x\udfff\ud800y")", R"("folderPath" : "\/j\udc00")"})
+            QVERIFY2(saved.contains(member), member);
+        QCOMPARE(loadConfig(), loaded);
+        QVERIFY(logContents().isEmpty());
+    }
+
+    // A save killed part-way leaves its temporary file; the next save removes it.
+    void nextSaveRemovesTheTemporaryOfAKilledSave()
+    {
+        const pid_t killed = ::fork();
+        if (killed == 0)
+            ::_exit(0);
+        QCOMPARE(::waitpid(killed, nullptr, 0), killed);
+        const QString leftover = dataDirectory() + u"/.config.json.%1.vellin-tmp"_s.arg(killed);
+        writeConfig("{}");
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{ half");
+        file.close();
+        saveConfig(defaultConfig());
+        QVERIFY(!QFileInfo::exists(leftover));
+        QCOMPARE(QDir(dataDirectory()).entryList(QDir::Files | QDir::Hidden), QStringList{u"config.json"_s});
+        QCOMPARE(loadConfig(), defaultConfig());
     }
 
     void saveLeavesOutAbsentFolderAndWritesEmptyLogsAsBrackets()

@@ -100,14 +100,44 @@ private Q_SLOTS:
         QVERIFY(logContents().contains(" [draft] folder write failed: "));
     }
 
+    void undecodableDraftReadsAsNone_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("broken sequence") << QByteArray("\xc3\x28 broken");
+        QTest::newRow("cut inside the last character") << QByteArray("abc\xc3");
+        QTest::newRow("cut inside a four-byte character") << QByteArray("abc\xf0\x9f\x98");
+        QTest::newRow("encoded surrogate") << QByteArray("a\xed\xa0\x80"
+                                                         "b");
+        QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf"
+                                                      "b");
+        QTest::newRow("byte never in UTF-8") << QByteArray("a\xff"
+                                                           "b");
+    }
+
     void undecodableDraftReadsAsNone()
     {
+        QFETCH(QByteArray, bytes);
         QFile file(*draftPath(log(), day));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("\xc3\x28 broken");
+        file.write(bytes);
         file.close();
         QVERIFY(draftExists(log(), day));
         QCOMPARE(readDraft(log(), day), std::nullopt);
+    }
+
+    // A hand-edited relative folder is the same folder in every program, wherever it was started.
+    void relativeFolderIsTakenFromHome()
+    {
+        LogConfig relative = log();
+        relative.folderPath = u"Journal"_s;
+        const QString elsewhere = environment.makeFolder(u"elsewhere/Journal"_s);
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QFileInfo(elsewhere).path()));
+        QCOMPARE(draftPath(relative, day), folder() + u"/2024-03-05_draft.md"_s);
+        QCOMPARE(saveDraft(u"text"_s, relative, day), DraftSaveResult::savedInFolder);
+        QCOMPARE(readDraft(log(), day), u"text"_s);
+        QVERIFY(QDir(elsewhere).isEmpty());
+        QVERIFY(QDir::setCurrent(started));
     }
 
     void formatChangeHidesOldDraft()

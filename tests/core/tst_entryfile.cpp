@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,8 +59,8 @@ private Q_SLOTS:
     void init()
     {
         folder = environment.home() + u"/Journal"_s;
-        QFile::remove(folder);
-        QDir(folder).removeRecursively();
+        // rm, unlike QDir, also removes names that are not valid UTF-8.
+        QCOMPARE(QProcess::execute(u"rm"_s, {u"-rf"_s, folder, environment.home() + u"/elsewhere"_s}), 0);
         QVERIFY(QDir().mkpath(folder));
     }
 
@@ -165,6 +170,133 @@ private Q_SLOTS:
         QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::markdown), at("2024-03-05 21:05")), std::nullopt);
         QCOMPARE(contents(folder + u'/' + name), QByteArray("keep\n"));
         QVERIFY(contents(folder + u"/2024-03-05.md"_s).startsWith("# Tuesday 5 March 2024\n\n"));
+    }
+
+    // Nothing but a regular file (or a link to one) is the day's file: a FIFO would
+    // swallow the entry or block, a dangling link would be created through.
+    void oddThingsNamedLikeTheDaysFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("FIFO with the day's name") << "fifo"
+                                                  << "2024-03-05.md" << false;
+        QTest::newRow("FIFO with another name of the day") << "fifo"
+                                                           << "2024-03-05 notes.md" << true;
+        QTest::newRow("dangling link with the day's name") << "dangling"
+                                                           << "2024-03-05.md" << false;
+        QTest::newRow("dangling link with another name") << "dangling"
+                                                         << "2024-03-05 notes.md" << true;
+        QTest::newRow("folder with another name") << "folder"
+                                                  << "2024-03-05 notes.md" << true;
+    }
+
+    void oddThingsNamedLikeTheDaysFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(bool, written);
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        const QString linkTarget = environment.home() + u"/nowhere.md"_s;
+        if (kind == u"fifo")
+            QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+        else if (kind == u"dangling")
+            QVERIFY(QFile::link(linkTarget, QFile::decodeName(path)));
+        else
+            QVERIFY(QDir(folder).mkdir(name));
+
+        const auto error = writeEntry(QString(100000, u'x'), u"2024-03-05"_s, log(LogFormat::markdown),
+                                      at("2024-03-05 21:05"));
+        QCOMPARE(!error, written);
+        if (error)
+            QCOMPARE(error->kind, StoreError::Kind::fileError);
+        struct stat odd = {};
+        QCOMPARE(::lstat(path.constData(), &odd), 0);
+        QCOMPARE(S_ISREG(odd.st_mode), false);
+        if (written)
+            QVERIFY(contents(folder + u"/2024-03-05.md"_s)
+                        .startsWith("# Tuesday 5 March 2024\n\n## 21:05\n\nxxx"));
+        QVERIFY(!QFileInfo::exists(linkTarget));
+        QCOMPARE(findEntryFile(folder, u"2024-03-05"_s, u"md"_s).has_value(), written);
+    }
+
+    void linkToARegularFileIsTheDaysFile()
+    {
+        const QString real = environment.makeFolder(u"elsewhere"_s) + u"/real.md"_s;
+        writeFile(real, "mine\n");
+        QVERIFY(QFile::link(real, folder + u"/2024-03-05.md"_s));
+        QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::markdown), at("2024-03-05 21:05")),
+                 std::nullopt);
+        QCOMPARE(contents(real), QByteArray("mine\n## 21:05\n\nHello\n\n"));
+        QVERIFY(QFileInfo(folder + u"/2024-03-05.md"_s).isSymLink());
+    }
+
+    // QDir does not list names that are not valid UTF-8; the user's file may have one.
+    void namesThatAreNotValidUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("Latin-1 after a blank") << QByteArray("2024-03-05 caf\xe9.md");
+        QTest::newRow("stray byte right after the day") << QByteArray("2024-03-05\xff.md");
+    }
+
+    void namesThatAreNotValidUtf8()
+    {
+        QFETCH(QByteArray, name);
+        const QByteArray path = QFile::encodeName(folder) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "x\n", 2), 2);
+        ::close(fd);
+        QCOMPARE(findEntryFile(folder, u"2024-03-05"_s, u"md"_s), path);
+        QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::markdown), at("2024-03-05 21:05")),
+                 std::nullopt);
+        QVERIFY(!QFileInfo::exists(folder + u"/2024-03-05.md"_s));
+        const int reading = ::open(path.constData(), O_RDONLY);
+        QVERIFY(reading >= 0);
+        char bytes[64] = {};
+        const ssize_t size = ::read(reading, bytes, sizeof bytes);
+        ::close(reading);
+        QCOMPARE(QByteArray(bytes, size), QByteArray("x\n## 21:05\n\nHello\n\n"));
+    }
+
+    // A hand-edited relative folder names the same folder in both programs, whatever
+    // their working directories: it is taken from the home folder.
+    void relativeFolderIsTakenFromHome()
+    {
+        const QString elsewhere = environment.makeFolder(u"elsewhere/Journal"_s);
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QFileInfo(elsewhere).path()));
+        LogConfig relative = log(LogFormat::markdown);
+        relative.folderPath = u"Journal"_s;
+        QVERIFY(folderIsDirectory(relative));
+        QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, relative, at("2024-03-05 21:05")), std::nullopt);
+        QVERIFY(QFileInfo::exists(folder + u"/2024-03-05.md"_s));
+        QVERIFY(QDir(elsewhere).isEmpty());
+        relative.folderPath = u"Missing"_s;
+        QVERIFY(QDir().mkpath(u"Missing"_s)); // present only in the working directory
+        QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, relative, at("2024-03-05 21:05"))->kind,
+                 StoreError::Kind::folderMissing);
+        QVERIFY(QDir::setCurrent(started));
+    }
+
+    // A temporary file of a writer that was killed is removed by the next new file;
+    // one of a writer still running is left alone.
+    void temporaryFilesOfKilledWritersAreRemoved()
+    {
+        const pid_t gone = ::fork();
+        if (gone == 0)
+            ::_exit(0);
+        QCOMPARE(::waitpid(gone, nullptr, 0), gone);
+        const QString leftover = folder + u"/.2024-03-04.md.%1.vellin-tmp"_s.arg(gone);
+        const QString running = folder + u"/.2024-03-04.md.1.vellin-tmp"_s;
+        const QString users = folder + u"/.notes.1234567.tmp"_s;
+        for (const QString &path : {leftover, running, users})
+            writeFile(path, "partial");
+        QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::markdown), at("2024-03-05 21:05")),
+                 std::nullopt);
+        QVERIFY(!QFileInfo::exists(leftover));
+        QVERIFY(QFileInfo::exists(running));
+        QVERIFY(QFileInfo::exists(users));
     }
 
     void folderErrors_data()

@@ -84,6 +84,38 @@ private Q_SLOTS:
         }
     }
 
+    // A writer killed inside a line leaves it without its line feed: the next line
+    // starts on a line of its own.
+    void nextLineIsNeverGluedToATornOne_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("empty file") << QByteArray() << QByteArray();
+        QTest::newRow("whole line") << QByteArray("2024-03-05 21:00:04 posting showPrompt\n")
+                                    << QByteArray("2024-03-05 21:00:04 posting showPrompt\n");
+        QTest::newRow("torn line") << QByteArray("2024-03-05 21:00:04 posti")
+                                   << QByteArray("2024-03-05 21:00:04 posti\n");
+    }
+
+    void nextLineIsNeverGluedToATornOne()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, kept);
+        dataDirectory();
+        QFile file(EventLog::path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+        file.close();
+        EventLog::append(u"next"_s);
+        const QByteArray after = contents(EventLog::path());
+        QVERIFY2(after.startsWith(kept), after.constData());
+        const QByteArray added = after.mid(kept.size());
+        QVERIFY2(QRegularExpression(u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d next\\n$"_s)
+                     .match(QString::fromUtf8(added))
+                     .hasMatch(),
+                 added.constData());
+    }
+
     void onlyOneOldGeneration()
     {
         fillLog(EventLog::maxLogSize + 1);

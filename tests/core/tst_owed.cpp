@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTest>
 #include <QTimeZone>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +63,15 @@ private Q_SLOTS:
         QTest::newRow("00:30") << 0 << 30 << 1230;
         QTest::newRow("03:59") << 3 << 59 << 1439;
         QTest::newRow("00:00") << 0 << 0 << 1200;
+        // Only a hand-edited file holds these; the remainder keeps the dividend's sign.
+        const int most = std::numeric_limits<int>::max();
+        const int least = std::numeric_limits<int>::min();
+        QTest::newRow("largest hour and minute") << most << most << 307;
+        QTest::newRow("smallest hour and minute") << least << least << -848;
+        QTest::newRow("largest hour") << most << 0 << 180;
+        QTest::newRow("smallest hour") << least << 0 << -720;
+        QTest::newRow("largest minute") << 0 << most << 1327;
+        QTest::newRow("smallest minute") << 21 << least << -548;
     }
 
     void minutesSinceBoundary()
@@ -250,6 +260,60 @@ private Q_SLOTS:
   "installedOn" : "2024-03-04",
   "schemaVersion" : 2
 })"));
+    }
+
+    // Whatever the reader accepts is written back so that it reads back the same,
+    // and saved again gives the same bytes.
+    void storedTextReadsBackEqual_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("written");
+        const auto withKey = [](const char *key) {
+            return "{\"completed\":{\"" + QByteArray(key) +
+                   "\":[\"2024-03-04\"]},\"installedOn\":\"2024-03-04\",\"schemaVersion\":2}";
+        };
+        QTest::newRow("lone low surrogate") << withKey("a\\ude00b")
+                                            << QString(u"a\xde00"
+                                                       u"b"_s)
+                                            << QByteArray("\"a\\ude00b\" : [");
+        QTest::newRow("lone high surrogate at the end")
+            << withKey("a\\ud83d") << QString(u"a\xd83d"_s) << QByteArray("\"a\\ud83d\" : [");
+        QTest::newRow("pair in the wrong order") << withKey("\\ude00\\ud83d") << QString(u"\xde00\xd83d"_s)
+                                                 << QByteArray("\"\\ude00\\ud83d\" : [");
+        QTest::newRow("escaped pair becomes UTF-8")
+            << withKey("\\ud83d\\ude00") << u"😀"_s << QByteArray("\"\xf0\x9f\x98\x80\" : [");
+        QTest::newRow("escaped control characters")
+            << withKey("\\u0000\\u001f") << QString(u"\x00\x1f"_s) << QByteArray("\"\\u0000\\u001f\" : [");
+        QTest::newRow("last character of the plane")
+            << withKey("\\uffff") << QString(u"\xffff"_s) << QByteArray("\"\xef\xbf\xbf\" : [");
+    }
+
+    void storedTextReadsBackEqual()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, written);
+        const auto state = decodeState(json);
+        QVERIFY(state);
+        QCOMPARE(state->completed.keys(), QStringList{key});
+        const QByteArray saved = encodeState(*state);
+        QVERIFY2(saved.contains(written), saved.constData());
+        QCOMPARE(decodeState(saved), state);
+        QCOMPARE(encodeState(*decodeState(saved)), saved);
+    }
+
+    // Keys are ordered by their code points, as their UTF-8 bytes would order them.
+    void keysInCodePointOrder()
+    {
+        AppState state = freshState(at("2024-03-04 10:00"));
+        for (const QString &id : {u"\xffff"_s, u"😀"_s, QString(u"\xde00"_s), u"z"_s})
+            markCompleted(state, id, u"2024-03-04"_s);
+        const QByteArray saved = encodeState(state);
+        QVERIFY(saved.indexOf("\"z\"") < saved.indexOf("\"\\ude00\""));
+        QVERIFY(saved.indexOf("\"\\ude00\"") < saved.indexOf("\"\xef\xbf\xbf\""));
+        QVERIFY(saved.indexOf("\"\xef\xbf\xbf\"") < saved.indexOf("\"\xf0\x9f\x98\x80\""));
+        QCOMPARE(decodeState(saved), state);
     }
 
     void undecodableStateIsLoggedAndLeftInPlace_data()

@@ -291,6 +291,10 @@ void TestSettingsModel::chooseFolder_data()
     QTest::newRow("case differs") << u"/x/Logs"_s << u"/x/logs"_s << u"/x/logs"_s;
     // An empty path names no folder, so it never collides.
     QTest::newRow("other has empty path") << QString() << QDir::currentPath() << QDir::currentPath();
+    // A hand-edited relative path names a folder in the home folder ("~" stands for it here).
+    QTest::newRow("other is relative to home") << u"Logs"_s << u"~/Logs"_s << QString();
+    QTest::newRow("other is not relative to the working directory")
+        << u"Logs"_s << QDir::currentPath() + u"/Logs"_s << QDir::currentPath() + u"/Logs"_s;
 }
 
 void TestSettingsModel::chooseFolder()
@@ -298,6 +302,7 @@ void TestSettingsModel::chooseFolder()
     QFETCH(QString, otherFolder);
     QFETCH(QString, chosen);
     QFETCH(QString, stored);
+    chosen.replace(u"~"_s, environment->home());
     AppConfig config;
     config.logs = {makeLog(u"mine"_s, u"/x/Before"_s), makeLog(u"other"_s, otherFolder)};
     saveConfig(config);
