@@ -14,6 +14,19 @@ namespace {
 
 constexpr int fileManagerTimeoutMs = 5000;
 
+constexpr int handlerQueryTimeoutMs = 3000;
+
+// xdg-open itself starts for any scheme and only fails later, out of sight; ask first.
+bool desktopHandles(const QString &scheme)
+{
+    if (scheme == u"file" || scheme == u"http" || scheme == u"https" || scheme == u"mailto")
+        return true;
+    QProcess query;
+    query.start(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"x-scheme-handler/"_s + scheme});
+    return query.waitForFinished(handlerQueryTimeoutMs) && query.exitCode() == 0 &&
+           !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 bool showInFileManager(const QString &path)
 {
     if (!SessionBus::connected())
@@ -42,6 +55,12 @@ std::optional<QString> LinuxProcesses::startDetached(const QString &path, qint64
     if (process.startDetached(pid))
         return std::nullopt;
     return process.errorString();
+}
+
+bool LinuxProcesses::openAddress(const QUrl &address)
+{
+    return desktopHandles(address.scheme()) &&
+           QProcess::startDetached(u"xdg-open"_s, {address.toString(QUrl::FullyEncoded)});
 }
 
 void LinuxProcesses::revealFile(const QString &path)

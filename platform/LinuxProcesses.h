@@ -9,6 +9,7 @@ class LinuxProcesses : public Processes
 public:
     std::optional<QString> launch(const QString &path) override;
     void revealFile(const QString &path) override;
+    bool openAddress(const QUrl &address) override;
 
     // The program started in the background from the home folder, so that it never keeps the
     // caller's folder busy; its process id goes to `pid` when asked for.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <memory>
 #include <optional>
 
@@ -24,4 +25,6 @@ public:
     virtual std::optional<QString> launch(const QString &path) = 0;
     // Shows the file selected in the file manager, else opens the folder that holds it.
     virtual void revealFile(const QString &path) = 0;
+    // Opens the address with the desktop's handler for its scheme; false when there is none.
+    virtual bool openAddress(const QUrl &address) = 0;
 };
