@@ -1,0 +1,512 @@
+#include "AppDelegate.h"
+
+#include "Alert.h"
+#include "AppMenu.h"
+#include "BuildFacts.h"
+#include "Draft.h"
+#include "EntryFile.h"
+#include "EventLog.h"
+#include "HelperControl.h"
+#include "Identifiers.h"
+#include "LogicalDay.h"
+#include "Markers.h"
+#include "Processes.h"
+#include "ProgramBus.h"
+#include "PromptPanel.h"
+#include "PromptView.h"
+#include "SettingsView.h"
+#include "WindowStacking.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPalette>
+#include <QPointer>
+#include <QThread>
+#include <QUrl>
+#include <QWindow>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString updatesPage = u"appstream://com.quorvane.vellin"_s;
+
+std::optional<LogConfig> logWithID(const AppConfig &config, const QString &id)
+{
+    const auto found = std::find_if(config.logs.cbegin(), config.logs.cend(),
+                                    [&id](const LogConfig &log) { return log.id == id; });
+    return found == config.logs.cend() ? std::nullopt : std::optional(*found);
+}
+
+std::optional<PromptTab> tabOf(const QList<PromptTab> &tabs, const QString &logID)
+{
+    const auto found = std::find_if(tabs.cbegin(), tabs.cend(),
+                                    [&logID](const PromptTab &tab) { return tab.logID == logID; });
+    return found == tabs.cend() ? std::nullopt : std::optional(*found);
+}
+
+QString firstOwed(const QList<PromptTab> &tabs)
+{
+    const auto found =
+        std::find_if(tabs.cbegin(), tabs.cend(), [](const PromptTab &tab) { return tab.owed; });
+    return found == tabs.cend() ? QString() : found->logID;
+}
+
+QString firstTab(const QList<PromptTab> &tabs)
+{
+    return tabs.isEmpty() ? QString() : tabs.first().logID;
+}
+
+bool hasFolder(const LogConfig &log)
+{
+    return log.folderPath && !log.folderPath->isEmpty();
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, Clock clock,
+                         QObject *parent)
+    : QObject(parent), m_bus(bus), m_processes(processes), m_stacking(stacking), m_clock(std::move(clock))
+{
+    m_watchdog.setInterval(watchdogInterval);
+    m_draftTimer.setSingleShot(true);
+    m_draftTimer.setInterval(draftSaveDelay);
+    connect(&m_draftTimer, &QTimer::timeout, this, [this] { flushDrafts(true); });
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    m_menu = std::make_unique<AppMenu>();
+    connect(m_menu->aboutAction(), &QAction::triggered, this, &AppDelegate::showAbout);
+    connect(m_menu->checkForUpdatesAction(), &QAction::triggered, this, &AppDelegate::checkForUpdates);
+    connect(m_menu->settingsAction(), &QAction::triggered, this, &AppDelegate::openSettings);
+    connect(m_menu->quitAction(), &QAction::triggered, this, [] { QCoreApplication::exit(0); });
+    connect(m_menu.get(), &AppMenu::opened, this, &AppDelegate::reopen);
+    clearUpdateMarker();
+    refreshHelperRegistration();
+    installActions();
+    m_bus.watchShowPrompt();
+    connect(&m_bus, &ProgramBus::showPromptReceived, this, &AppDelegate::showPrompt);
+    connect(&m_bus, &ProgramBus::reopenRequested, this, &AppDelegate::reopen);
+    offerHelperOnFirstRun();
+    showPrompt();
+    openSettingsIfSomeLogHasNoFolder();
+    startWatchdog();
+}
+
+void AppDelegate::reopen()
+{
+    showPrompt();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    flushDrafts(false);
+}
+
+void AppDelegate::installActions()
+{
+    const QPointer self(this);
+    m_model.setOnSubmit([self] {
+        if (self)
+            self->submit();
+    });
+    m_model.setOnDismiss([self] {
+        if (self)
+            self->dismissPrompt();
+    });
+    m_model.setOnSettings([self] {
+        if (self)
+            self->openSettings();
+    });
+    m_model.setOnTextChanged([self](const QString &logID) {
+        if (self)
+            self->noteTextChanged(logID);
+    });
+    m_settingsModel.setOnCheckUpdates([self] {
+        if (self)
+            self->checkForUpdates();
+    });
+}
+
+void AppDelegate::openSettingsIfSomeLogHasNoFolder()
+{
+    const AppConfig config = loadConfig();
+    if (std::any_of(config.logs.cbegin(), config.logs.cend(),
+                    [](const LogConfig &log) { return !hasFolder(log); }))
+        openSettings();
+}
+
+void AppDelegate::startWatchdog()
+{
+    connect(&m_watchdog, &QTimer::timeout, this, &AppDelegate::watchdogTick);
+    m_watchdog.start();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &AppDelegate::liftOtherWindows);
+    // The user may have changed the startup entry or the pause marker elsewhere.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_settingsModel.refreshStatus();
+    });
+}
+
+void AppDelegate::showPrompt()
+{
+    refreshTabs(true);
+    m_promptActive = true;
+    if (!m_panel)
+        createPanel();
+    m_model.setCanDismiss(!owedNow());
+    m_panel->show();
+    m_stacking.activate(panelWindow());
+    applySettingsLevel();
+}
+
+void AppDelegate::createPanel()
+{
+    const QPalette palette = QApplication::palette();
+    auto *view = new PromptView(&m_model, palette.color(QPalette::Base), palette.color(QPalette::Window));
+    m_panel = std::make_unique<PromptPanel>(view, m_stacking);
+    const QPointer self(this);
+    m_panel->setCanDismiss([self] { return self && !self->owedNow(); });
+    m_panel->setOnDismiss([self] {
+        if (self)
+            self->dismissPrompt();
+    });
+    m_panel->restoreFrame();
+    if (m_menu)
+        m_menu->addShortcutsTo(m_panel.get());
+}
+
+void AppDelegate::hidePrompt()
+{
+    flushDrafts(false);
+    m_promptActive = false;
+    m_model.setTabs({});
+    m_model.setSelectedID(QString());
+    m_model.setStatus(QString());
+    if (m_panel)
+        m_panel->hide();
+    applySettingsLevel();
+}
+
+void AppDelegate::dismissPrompt()
+{
+    if (owedNow())
+        QApplication::beep();
+    else
+        hidePrompt();
+}
+
+bool AppDelegate::owedNow() const
+{
+    if (killSwitchOn())
+        return false;
+    const QDateTime now = m_clock();
+    return !owedEntries(loadConfig(), loadState(now), now, false).isEmpty();
+}
+
+void AppDelegate::refreshTabs(bool onShow)
+{
+    flushDrafts(false);
+    const QDateTime now = m_clock();
+    const AppConfig config = loadConfig();
+    const QList<OwedEntry> owed = owedEntries(config, loadState(now), now, false);
+    const QList<PromptTab> current = m_model.tabs();
+    QList<PromptTab> tabs;
+    for (const LogConfig &log : config.logs) {
+        if (!hasFolder(log))
+            continue;
+        const QString day = tabDay(log, owed, now);
+        const std::optional<PromptTab> existing = tabOf(current, log.id);
+        // A tab whose day has passed stays while its text is held by no folder draft of that day.
+        const bool keep = existing && (existing->day == day || (!PromptModel::isPristine(*existing) &&
+                                                                !draftExists(log, existing->day)));
+        PromptTab tab = keep ? *existing : makeTab(log, day);
+        tab.logName = log.name;
+        tab.templateText = log.templateText;
+        tab.owed = owed.contains(OwedEntry{tab.day, log.id});
+        tab.folderMissing = !folderIsDirectory(log);
+        tabs.append(tab);
+    }
+    if (tabs != current)
+        m_model.setTabs(tabs);
+    chooseSelection(tabs, onShow);
+}
+
+void AppDelegate::chooseSelection(const QList<PromptTab> &tabs, bool onShow)
+{
+    const std::optional<PromptTab> previous = tabOf(tabs, m_model.selectedID());
+    QString chosen;
+    if (onShow && previous && !PromptModel::isPristine(*previous))
+        chosen = previous->logID;
+    else if (!onShow && previous)
+        chosen = previous->logID;
+    else if (const QString owed = firstOwed(tabs); !owed.isEmpty())
+        chosen = owed;
+    else if (previous)
+        chosen = previous->logID;
+    else
+        chosen = firstTab(tabs);
+    if (chosen != m_model.selectedID())
+        m_model.setSelectedID(chosen);
+}
+
+QString AppDelegate::tabDay(const LogConfig &log, const QList<OwedEntry> &owed, const QDateTime &now) const
+{
+    const QDate start = logicalDayStart(now);
+    const QString today = dayKey(start);
+    const QString yesterday = dayKey(start.addDays(-1));
+    // An unfinished draft of yesterday keeps yesterday's tab, owed or not.
+    if (owed.contains(OwedEntry{yesterday, log.id}) || draftExists(log, yesterday))
+        return yesterday;
+    return today;
+}
+
+PromptTab AppDelegate::makeTab(const LogConfig &log, const QString &day) const
+{
+    PromptTab tab;
+    tab.logID = log.id;
+    tab.logName = log.name;
+    tab.day = day;
+    tab.templateText = log.templateText;
+    const std::optional<QString> draft = readDraft(log, day);
+    tab.text = draft && !draft->trimmed().isEmpty() ? *draft : log.templateText;
+    return tab;
+}
+
+void AppDelegate::submit()
+{
+    const std::optional<PromptTab> tab = m_model.selectedTab();
+    if (!tab || PromptModel::isPristine(*tab))
+        return;
+    const std::optional<LogConfig> log = logWithID(loadConfig(), tab->logID);
+    if (!log) {
+        m_model.showStatus(u"This log no longer exists."_s, true);
+        return;
+    }
+    const QDateTime now = m_clock();
+    AppState state = loadState(now);
+    const bool wasCompleted = isCompleted(state, log->id, tab->day);
+    if (const std::optional<StoreError> error = writeEntry(tab->text.trimmed(), tab->day, *log, now)) {
+        m_model.showStatus(u"Save failed: "_s + error->description, true);
+        return;
+    }
+    markCompleted(state, log->id, tab->day);
+    saveState(state);
+    removeDraft(*log, tab->day);
+    m_dirty.remove(log->id);
+
+    QList<PromptTab> remaining = m_model.tabs();
+    remaining.removeIf([&log](const PromptTab &other) { return other.logID == log->id; });
+    m_model.setTabs(remaining);
+    refreshTabs(false);
+    if (const QString owed = firstOwed(m_model.tabs()); !owed.isEmpty())
+        m_model.setSelectedID(owed);
+
+    const QString label = PromptModel::possessiveDayLabel(tab->day, now);
+    const QString message = wasCompleted ? u"Appended to "_s + label + u' ' + log->name
+                                         : u"Saved "_s + label + u" to "_s + log->name;
+    const bool owed = owedNow();
+    if (settled(now) && !owed) {
+        hidePrompt();
+        return;
+    }
+    m_model.setCanDismiss(!owed);
+    m_model.showStatus(message, false);
+}
+
+bool AppDelegate::settled(const QDateTime &now) const
+{
+    const AppState state = loadState(now);
+    const QList<PromptTab> tabs = m_model.tabs();
+    return std::all_of(tabs.cbegin(), tabs.cend(), [&state](const PromptTab &tab) {
+        return isCompleted(state, tab.logID, tab.day) && PromptModel::isPristine(tab);
+    });
+}
+
+void AppDelegate::noteTextChanged(const QString &logID)
+{
+    m_dirty.insert(logID);
+    m_draftTimer.start();
+}
+
+void AppDelegate::flushDrafts(bool report)
+{
+    m_draftTimer.stop();
+    if (m_dirty.isEmpty())
+        return;
+    const AppConfig config = loadConfig();
+    const QList<PromptTab> tabs = m_model.tabs();
+    DraftSaveResult worst = DraftSaveResult::savedInFolder;
+    for (const QString &id : std::as_const(m_dirty)) {
+        const std::optional<PromptTab> tab = tabOf(tabs, id);
+        const std::optional<LogConfig> log = logWithID(config, id);
+        if (!tab || !log)
+            continue;
+        if (PromptModel::isPristine(*tab)) {
+            removeDraft(*log, tab->day);
+            continue;
+        }
+        worst = std::max(worst, saveDraft(tab->text, *log, tab->day));
+    }
+    m_dirty.clear();
+    if (!report)
+        return;
+    if (worst == DraftSaveResult::savedToDesktop)
+        m_model.showStatus(u"Folder not found. Draft saved to your Desktop."_s, true);
+    else if (worst == DraftSaveResult::failed)
+        m_model.showStatus(u"Draft couldn't be saved. Set a destination in Settings."_s, true);
+}
+
+void AppDelegate::watchdogTick()
+{
+    applySettingsLevel();
+    liftOtherWindows();
+    if (!m_promptActive || !m_panel)
+        return;
+    refreshTabs(false);
+    const bool owed = owedNow();
+    m_model.setCanDismiss(!owed);
+    if (!owed)
+        return;
+    // Brought back without the keyboard: the user may be typing elsewhere.
+    if (!panelVisible()) {
+        m_panel->show();
+        m_stacking.raise(panelWindow());
+    } else if (m_stacking.coverage(panelWindow()) != WindowStacking::Coverage::visible) {
+        m_stacking.raise(panelWindow());
+    }
+}
+
+void AppDelegate::liftOtherWindows()
+{
+    const QList<QWindow *> windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
+        const bool ordinary = window->type() == Qt::Window || window->type() == Qt::Dialog;
+        if (!ordinary || !window->isVisible() || window == panelWindow() || window == settingsWindowHandle())
+            continue;
+        m_stacking.setKeepAbove(window, true);
+        m_stacking.raise(window);
+    }
+}
+
+void AppDelegate::applySettingsLevel()
+{
+    QWindow *settings = settingsWindowHandle();
+    if (!settings || !settings->isVisible())
+        return;
+    const bool abovePanel = panelVisible();
+    m_stacking.setKeepAbove(settings, abovePanel);
+    if (abovePanel)
+        m_stacking.raiseAbove(settings, panelWindow());
+}
+
+void AppDelegate::openSettings()
+{
+    if (!m_settingsWindow) {
+        m_settingsWindow = std::make_unique<SettingsView>(&m_settingsModel);
+        if (m_menu)
+            m_menu->addShortcutsTo(m_settingsWindow.get());
+    }
+    m_settingsModel.reload();
+    m_settingsWindow->show();
+    applySettingsLevel();
+    m_stacking.activate(settingsWindowHandle());
+}
+
+void AppDelegate::checkForUpdates()
+{
+    scheduleUpdateCheckLifts();
+    if (m_processes.openAddress(QUrl(updatesPage)))
+        return;
+    Alert::show(
+        QMessageBox::Information, u"Vellin is updated by your system"_s,
+        u"Vellin comes from your system's package manager, which installs its updates together with "
+        u"the rest of your software. Use your desktop's software updater to check for a newer version."_s,
+        {u"OK"_s});
+}
+
+void AppDelegate::scheduleUpdateCheckLifts()
+{
+    const QPointer self(this);
+    for (int lift = 1; lift <= updateCheckLifts; ++lift) {
+        QTimer::singleShot(updateCheckLiftSpacing * lift, this, [self] {
+            if (self)
+                self->liftOtherWindows();
+        });
+    }
+}
+
+void AppDelegate::showAbout()
+{
+    QMessageBox::about(nullptr, u"About Vellin"_s,
+                       u"Vellin %1 (build %2)"_s.arg(BuildFacts::version, HelperControl::buildNumber()));
+}
+
+void AppDelegate::refreshHelperRegistration()
+{
+    if (HelperControl::currentState() != HelperControl::State::on)
+        return;
+    const QString build = HelperControl::buildNumber();
+    if (Identifiers::preferences().value(u"agentRegisteredBuild"_s).toString() == build)
+        return;
+    std::optional<QString> failure = HelperControl::turnOff();
+    if (!failure) {
+        // The one deliberate block: the desktop lets go of the old agent before the new entry.
+        QThread::sleep(1);
+        failure = HelperControl::turnOn();
+    }
+    if (failure) {
+        EventLog::append(u"[app] helper registration refresh failed: "_s + *failure);
+        return;
+    }
+    EventLog::append(u"[app] helper registration refreshed for build "_s + build);
+}
+
+void AppDelegate::offerHelperOnFirstRun()
+{
+    if (Identifiers::preferences().value(u"helperPromptShown"_s).toBool())
+        return;
+    Identifiers::preferences().setValue(u"helperPromptShown"_s, true);
+    if (HelperControl::currentState() != HelperControl::State::off)
+        return;
+    const int choice =
+        Alert::show(QMessageBox::Information, u"Vellin needs to run in the background"_s,
+                    u"This lets Vellin open when your entry is due, and reopen if you quit it "
+                    u"early. It never uses the network. You can pause it any time in Settings."_s,
+                    {u"Turn On"_s, u"Not Now"_s});
+    if (choice != 0)
+        return;
+    if (const std::optional<QString> error = HelperControl::turnOn()) {
+        Alert::show(QMessageBox::Warning, u"Couldn't turn on the helper"_s,
+                    *error + u"\n\nYou can try again in Vellin Settings."_s, {u"OK"_s});
+        return;
+    }
+    if (HelperControl::currentState() != HelperControl::State::needsApproval)
+        return;
+    const int next =
+        Alert::show(QMessageBox::Information, u"One more step"_s,
+                    u"Your desktop has switched off Vellin's background helper. Turn it on again in "
+                    u"your desktop's startup applications settings."_s,
+                    {u"Open Startup Settings"_s, u"Later"_s});
+    if (next == 0)
+        HelperControl::openLoginItemsSettings();
+}
+
+bool AppDelegate::panelVisible() const
+{
+    return m_panel && m_panel->isVisible();
+}
+
+QWindow *AppDelegate::panelWindow() const
+{
+    return m_panel ? m_panel->windowHandle() : nullptr;
+}
+
+QWindow *AppDelegate::settingsWindowHandle() const
+{
+    return m_settingsWindow ? m_settingsWindow->windowHandle() : nullptr;
+}

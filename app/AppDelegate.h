@@ -1,0 +1,103 @@
+#pragma once
+
+#include "AppState.h"
+#include "PromptModel.h"
+#include "SettingsModel.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class AppMenu;
+class ProgramBus;
+class Processes;
+class PromptPanel;
+class QWindow;
+class SettingsView;
+class WindowStacking;
+
+// The application's controller: it decides when the prompt is up and what its tabs hold,
+// writes submitted entries and unsent drafts through the Store, keeps the prompt in front
+// while an entry is owed, and stacks the application's other windows around it. Every
+// decision reads the files afresh; nothing read from them is kept for the next one.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds watchdogInterval{2000};
+    static constexpr std::chrono::milliseconds draftSaveDelay{1000};
+    // After a manual update check, the windows that appear are lifted above the prompt
+    // this often, for five seconds.
+    static constexpr int updateCheckLifts = 100;
+    static constexpr std::chrono::milliseconds updateCheckLiftSpacing{50};
+
+    using Clock = std::function<QDateTime()>;
+
+    AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking,
+                Clock clock = &QDateTime::currentDateTime, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The launch sequence, once the event loop runs.
+    void applicationDidFinishLaunching();
+    // A second start of the application, or a click on the tray icon.
+    void reopen();
+    // On every way out of the event loop.
+    void applicationWillTerminate();
+
+    void showPrompt();
+    void hidePrompt();
+    void dismissPrompt();
+    bool owedNow() const;
+    void refreshTabs(bool onShow);
+    QString tabDay(const LogConfig &log, const QList<OwedEntry> &owed, const QDateTime &now) const;
+    PromptTab makeTab(const LogConfig &log, const QString &day) const;
+    void submit();
+    void noteTextChanged(const QString &logID);
+    void flushDrafts(bool report);
+    void watchdogTick();
+    void liftOtherWindows();
+    void applySettingsLevel();
+    void openSettings();
+    void checkForUpdates();
+    void refreshHelperRegistration();
+    void offerHelperOnFirstRun();
+
+    PromptModel &model() { return m_model; }
+    SettingsModel &settingsModel() { return m_settingsModel; }
+    PromptPanel *panel() const { return m_panel.get(); }
+    SettingsView *settingsWindow() const { return m_settingsWindow.get(); }
+    bool promptActive() const { return m_promptActive; }
+    AppMenu *menu() const { return m_menu.get(); }
+
+private:
+    void installActions();
+    void createPanel();
+    void openSettingsIfSomeLogHasNoFolder();
+    void startWatchdog();
+    bool panelVisible() const;
+    QWindow *panelWindow() const;
+    QWindow *settingsWindowHandle() const;
+    void chooseSelection(const QList<PromptTab> &tabs, bool onShow);
+    bool settled(const QDateTime &now) const;
+    void scheduleUpdateCheckLifts();
+    void showAbout();
+
+    ProgramBus &m_bus;
+    Processes &m_processes;
+    WindowStacking &m_stacking;
+    const Clock m_clock;
+    PromptModel m_model;
+    SettingsModel m_settingsModel;
+    std::unique_ptr<AppMenu> m_menu;
+    std::unique_ptr<PromptPanel> m_panel;
+    std::unique_ptr<SettingsView> m_settingsWindow;
+    bool m_promptActive = false;
+    QTimer m_watchdog;
+    QSet<QString> m_dirty;
+    QTimer m_draftTimer;
+};

@@ -1,0 +1,64 @@
+#include "AppMenu.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Drawn when the desktop's icon theme has no Vellin icon: a page with a pen's stroke.
+QIcon drawnIcon()
+{
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xee, 0xee, 0xee), 5));
+    painter.setBrush(QColor(0x3a, 0x3a, 0x3c));
+    painter.drawRoundedRect(QRectF(10, 6, 44, 52), 6, 6);
+    painter.setPen(QPen(QColor(0xff, 0x9f, 0x0a), 6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(20, 40), QPointF(44, 18));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+AppMenu::AppMenu()
+    : m_menu(new QMenu),
+      m_trayIcon(new QSystemTrayIcon(QIcon::fromTheme(u"com.quorvane.vellin-symbolic"_s, drawnIcon()), this))
+{
+    m_aboutAction = m_menu->addAction(u"About Vellin"_s);
+    m_checkForUpdatesAction = m_menu->addAction(u"Check for Updates…"_s);
+    m_menu->addSeparator();
+    m_settingsAction = m_menu->addAction(u"Settings…"_s);
+    m_menu->addSeparator();
+    m_quitAction = m_menu->addAction(u"Quit Vellin"_s);
+    m_settingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (QAction *action : {m_settingsAction, m_quitAction})
+        action->setShortcutContext(Qt::WindowShortcut);
+    m_trayIcon->setToolTip(u"Vellin"_s);
+    m_trayIcon->setContextMenu(m_menu);
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            Q_EMIT opened();
+    });
+    m_trayIcon->show();
+}
+
+AppMenu::~AppMenu()
+{
+    delete m_menu;
+}
+
+void AppMenu::addShortcutsTo(QWidget *window)
+{
+    window->addAction(m_settingsAction);
+    window->addAction(m_quitAction);
+}

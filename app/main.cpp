@@ -1,0 +1,108 @@
+#include "AppDelegate.h"
+#include "DataDirectory.h"
+#include "HelperControl.h"
+#include "LoginItem.h"
+#include "Processes.h"
+#include "ProgramBus.h"
+#include "QuitSignals.h"
+#include "ToolMode.h"
+#include "X11WindowStacking.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+int runTool(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const auto loginItem = LoginItem::create();
+    QTextStream out(stdout);
+    return ToolMode::run(argumentsOf(argc, argv), *loginItem, out);
+}
+
+// Keep-above, placement, all workspaces and session management need X11: under Wayland the
+// application runs on XWayland. An explicit choice (tests use offscreen) is respected. False
+// when the chosen platform has no display to connect to.
+bool chooseDisplayPlatform()
+{
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && x11)
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.isEmpty())
+        return wayland;
+    if (platform.startsWith(u"xcb"))
+        return x11;
+    if (platform.startsWith(u"wayland"))
+        return wayland;
+    return true;
+}
+
+// Without a session bus the bus name cannot keep a second copy out; a lock file can.
+QString lockFilePath()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString folder = runtime.isEmpty() ? dataDirectory() : runtime;
+    QDir().mkpath(folder);
+    return folder + u"/vellin.lock"_s;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (ToolMode::selected(argumentsOf(argc, argv)))
+        return runTool(argc, argv);
+    if (!chooseDisplayPlatform()) {
+        std::fputs("vellin: no display to show the prompt on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                   "start Vellin inside a desktop session, or use --status\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationDisplayName(u"Vellin"_s);
+    QApplication::setDesktopFileName(u"com.quorvane.vellin"_s);
+
+    const auto bus = ProgramBus::create();
+    QLockFile lock(lockFilePath());
+    switch (bus->claim(ProgramBus::Program::application)) {
+    case ProgramBus::NameClaim::taken:
+        bus->callReopen();
+        return 0;
+    case ProgramBus::NameClaim::noSessionBus:
+        if (!lock.tryLock())
+            return 0;
+        break;
+    case ProgramBus::NameClaim::claimed:
+        break;
+    }
+
+    const auto loginItem = LoginItem::create();
+    HelperControl::install(*loginItem);
+    const auto processes = Processes::create();
+    X11WindowStacking stacking;
+    AppDelegate delegate(*bus, *processes, stacking);
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    return app.exec();
+}

@@ -1,0 +1,682 @@
+#include "AppDelegate.h"
+#include "AppState.h"
+#include "Draft.h"
+#include "EventLog.h"
+#include "FakeLoginItem.h"
+#include "FakeProcesses.h"
+#include "FakeProgramBus.h"
+#include "FakeWindowStacking.h"
+#include "HelperControl.h"
+#include "Identifiers.h"
+#include "Markers.h"
+#include "PromptPanel.h"
+#include "SettingsView.h"
+#include "TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(LoginItem::State)
+Q_DECLARE_METATYPE(WindowStacking::Coverage)
+
+namespace {
+
+const QString today = u"2024-03-04"_s;
+const QString yesterday = u"2024-03-03"_s;
+const QDateTime evening(QDate(2024, 3, 4), QTime(21, 30));
+const QDateTime morning(QDate(2024, 3, 4), QTime(10, 0));
+
+struct Log
+{
+    Log(const QString &id, bool withFolder = true, bool required = true, const QString &templateText = {})
+        : id(id), withFolder(withFolder), required(required), templateText(templateText)
+    {
+    }
+
+    QString id;
+    bool withFolder;
+    bool required;
+    QString templateText;
+};
+
+QString folderOf(const QString &id)
+{
+    return QDir::homePath() + u"/logs/"_s + id;
+}
+
+void writeConfig(const QList<Log> &logs)
+{
+    AppConfig config;
+    for (const Log &entry : logs) {
+        LogConfig log;
+        log.id = entry.id;
+        log.name = entry.id;
+        log.isRequired = entry.required;
+        log.templateText = entry.templateText;
+        if (entry.withFolder) {
+            log.folderPath = folderOf(entry.id);
+            QDir().mkpath(*log.folderPath);
+        }
+        config.logs.append(log);
+    }
+    saveConfig(config);
+}
+
+void writeCompleted(const QMap<QString, QStringList> &completed)
+{
+    saveState(AppState{2, u"2024-03-01"_s, completed});
+}
+
+LogConfig configuredLog(const QString &id)
+{
+    for (const LogConfig &log : loadConfig().logs) {
+        if (log.id == id)
+            return log;
+    }
+    return {};
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList logIDs(const QList<PromptTab> &tabs)
+{
+    QStringList ids;
+    for (const PromptTab &tab : tabs)
+        ids.append(tab.logID + u'@' + tab.day);
+    return ids;
+}
+
+// Presses the named buttons of the modal alerts as they come up, in order, and remembers
+// each alert's message.
+class AlertAnswers : public QObject
+{
+public:
+    explicit AlertAnswers(const QStringList &buttons) : m_buttons(buttons)
+    {
+        connect(&m_poll, &QTimer::timeout, this, &AlertAnswers::answer);
+        m_poll.start(20);
+    }
+
+    QStringList messages;
+
+private:
+    void answer()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || m_buttons.isEmpty())
+            return;
+        const QString wanted = m_buttons.takeFirst();
+        messages.append(box->text());
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == wanted) {
+                button->click();
+                return;
+            }
+        }
+        qWarning("no button %s on the alert %s", qPrintable(wanted), qPrintable(box->text()));
+        box->reject();
+    }
+
+    QStringList m_buttons;
+    QTimer m_poll;
+};
+
+} // namespace
+
+// The controller in-process: real files in a temporary home, a faked clock, login item, bus
+// and window stacking, and the real prompt and settings windows on the offscreen platform.
+class TestAppDelegate : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void launchShowsThePromptAndOpensSettingsForALogWithoutFolder();
+    void launchOffersTheHelperOnTheFirstRunOnly_data();
+    void launchOffersTheHelperOnTheFirstRunOnly();
+    void launchRefreshesTheRegistrationOfANewBuild_data();
+    void launchRefreshesTheRegistrationOfANewBuild();
+    void tabsFollowWhatIsOwed_data();
+    void tabsFollowWhatIsOwed();
+    void keepsATabWhoseDayPassedWhileNoFolderDraftHoldsIt();
+    void submitsAndSettles_data();
+    void submitsAndSettles();
+    void submitRefusesWhatCannotBeWritten_data();
+    void submitRefusesWhatCannotBeWritten();
+    void savesTheDraftASecondAfterTyping();
+    void watchdogSavesSilentlyWhileTypingGoesOn();
+    void dismissBeepsWhileOwed();
+    void watchdogBringsThePanelBackWithoutTheKeyboard_data();
+    void watchdogBringsThePanelBackWithoutTheKeyboard();
+    void showsThePromptWhenAskedFromOutside();
+    void stacksSettingsAboveThePanelAndAlertsAboveBoth();
+    void checksForUpdatesThroughTheSoftwareCentre_data();
+    void checksForUpdatesThroughTheSoftwareCentre();
+
+private:
+    void launch();
+    QWindow *panelWindow() const;
+    QWindow *settingsWindow() const;
+
+    std::unique_ptr<TestEnvironment> environment;
+    FakeLoginItem loginItem;
+    std::unique_ptr<FakeProgramBus> bus;
+    std::unique_ptr<FakeProcesses> processes;
+    std::unique_ptr<FakeWindowStacking> stacking;
+    std::unique_ptr<AppDelegate> delegate;
+    QDateTime now;
+};
+
+void TestAppDelegate::init()
+{
+    environment = std::make_unique<TestEnvironment>();
+    environment->makeFolder(u"Desktop"_s);
+    loginItem = FakeLoginItem();
+    loginItem.current = LoginItem::State::on;
+    HelperControl::install(loginItem);
+    Identifiers::preferences().clear();
+    Identifiers::preferences().setValue(u"helperPromptShown"_s, true);
+    Identifiers::preferences().setValue(u"agentRegisteredBuild"_s, HelperControl::buildNumber());
+    bus = std::make_unique<FakeProgramBus>();
+    processes = std::make_unique<FakeProcesses>();
+    stacking = std::make_unique<FakeWindowStacking>();
+    now = evening;
+    delegate = std::make_unique<AppDelegate>(*bus, *processes, *stacking, [this] { return now; });
+}
+
+void TestAppDelegate::cleanup()
+{
+    delegate.reset();
+    stacking.reset();
+    processes.reset();
+    bus.reset();
+    Identifiers::preferences().clear();
+    environment.reset();
+}
+
+void TestAppDelegate::launch()
+{
+    delegate->applicationDidFinishLaunching();
+}
+
+QWindow *TestAppDelegate::panelWindow() const
+{
+    return delegate->panel() ? delegate->panel()->windowHandle() : nullptr;
+}
+
+QWindow *TestAppDelegate::settingsWindow() const
+{
+    return delegate->settingsWindow() ? delegate->settingsWindow()->windowHandle() : nullptr;
+}
+
+void TestAppDelegate::launchShowsThePromptAndOpensSettingsForALogWithoutFolder()
+{
+    launch(); // no config.json: the default log has no folder
+
+    QVERIFY(delegate->promptActive());
+    QVERIFY(delegate->panel()->isVisible());
+    QVERIFY(delegate->model().tabs().isEmpty());
+    QVERIFY(delegate->model().canDismiss());
+    QVERIFY(delegate->settingsWindow() && delegate->settingsWindow()->isVisible());
+    QVERIFY(QFile::exists(QDir::homePath() + u"/.local/share/Vellin/config.json"_s));
+    // The settings come in front of the panel, kept above it, and take the keyboard.
+    QCOMPARE(stacking->stacking, (QList<QWindow *>{panelWindow(), settingsWindow()}));
+    QVERIFY(stacking->keptAbove.contains(settingsWindow()));
+    QCOMPARE(stacking->active, settingsWindow());
+}
+
+void TestAppDelegate::launchOffersTheHelperOnTheFirstRunOnly_data()
+{
+    QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<LoginItem::State>("helper");
+    QTest::addColumn<LoginItem::State>("afterRegistering");
+    QTest::addColumn<QString>("registerFailure");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("alerts");
+    QTest::addColumn<QStringList>("calls");
+
+    using State = LoginItem::State;
+    const QString offer = u"Vellin needs to run in the background"_s;
+    QTest::newRow("not the first run")
+        << false << State::off << State::on << QString() << QStringList() << QStringList() << QStringList();
+    QTest::newRow("helper already on")
+        << true << State::on << State::on << QString() << QStringList() << QStringList() << QStringList();
+    QTest::newRow("not now") << true << State::off << State::on << QString() << QStringList{u"Not Now"_s}
+                             << QStringList{offer} << QStringList();
+    QTest::newRow("turn on") << true << State::off << State::on << QString() << QStringList{u"Turn On"_s}
+                             << QStringList{offer} << QStringList{u"registerAgent"_s};
+    QTest::newRow("turn on fails") << true << State::off << State::on << u"no autostart folder"_s
+                                   << QStringList{u"Turn On"_s, u"OK"_s}
+                                   << QStringList{offer, u"Couldn't turn on the helper"_s}
+                                   << QStringList{u"registerAgent"_s};
+    QTest::newRow("desktop switched it off, open settings")
+        << true << State::off << State::needsApproval << QString()
+        << QStringList{u"Turn On"_s, u"Open Startup Settings"_s} << QStringList{offer, u"One more step"_s}
+        << QStringList{u"registerAgent"_s, u"openSettings"_s};
+    QTest::newRow("desktop switched it off, later")
+        << true << State::off << State::needsApproval << QString() << QStringList{u"Turn On"_s, u"Later"_s}
+        << QStringList{offer, u"One more step"_s} << QStringList{u"registerAgent"_s};
+}
+
+void TestAppDelegate::launchOffersTheHelperOnTheFirstRunOnly()
+{
+    QFETCH(bool, firstRun);
+    QFETCH(LoginItem::State, helper);
+    QFETCH(LoginItem::State, afterRegistering);
+    QFETCH(QString, registerFailure);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, alerts);
+    QFETCH(QStringList, calls);
+
+    writeConfig({{u"work"_s}});
+    if (firstRun)
+        Identifiers::preferences().remove(u"helperPromptShown"_s);
+    loginItem.current = helper;
+    loginItem.afterRegistering = afterRegistering;
+    if (!registerFailure.isEmpty())
+        loginItem.registerFailure = registerFailure;
+    AlertAnswers answering(answers);
+    launch();
+
+    QCOMPARE(answering.messages, alerts);
+    QCOMPARE(loginItem.calls, calls);
+    QVERIFY(Identifiers::preferences().value(u"helperPromptShown"_s).toBool());
+    QVERIFY(delegate->promptActive());
+}
+
+void TestAppDelegate::launchRefreshesTheRegistrationOfANewBuild_data()
+{
+    QTest::addColumn<LoginItem::State>("helper");
+    QTest::addColumn<QVariant>("registeredBuild");
+    QTest::addColumn<QString>("unregisterFailure");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("logged");
+
+    using State = LoginItem::State;
+    const QString build = HelperControl::buildNumber();
+    const QString refreshed = u"[app] helper registration refreshed for build "_s + build;
+    QTest::newRow("same build") << State::on << QVariant(build) << QString() << QStringList() << QString();
+    QTest::newRow("helper off") << State::off << QVariant(u"0"_s) << QString() << QStringList() << QString();
+    QTest::newRow("needs approval") << State::needsApproval << QVariant(u"0"_s) << QString() << QStringList()
+                                    << QString();
+    QTest::newRow("older build") << State::on << QVariant(u"0"_s) << QString()
+                                 << QStringList{u"unregisterAgent"_s, u"registerAgent"_s} << refreshed;
+    QTest::newRow("registered by the command line")
+        << State::on << QVariant() << QString() << QStringList{u"unregisterAgent"_s, u"registerAgent"_s}
+        << refreshed;
+    QTest::newRow("unregistering fails")
+        << State::on << QVariant(u"0"_s) << u"read-only folder"_s << QStringList{u"unregisterAgent"_s}
+        << u"[app] helper registration refresh failed: read-only folder"_s;
+}
+
+void TestAppDelegate::launchRefreshesTheRegistrationOfANewBuild()
+{
+    QFETCH(LoginItem::State, helper);
+    QFETCH(QVariant, registeredBuild);
+    QFETCH(QString, unregisterFailure);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, logged);
+
+    writeConfig({{u"work"_s}});
+    loginItem.current = helper;
+    if (registeredBuild.isValid())
+        Identifiers::preferences().setValue(u"agentRegisteredBuild"_s, registeredBuild);
+    else
+        Identifiers::preferences().remove(u"agentRegisteredBuild"_s);
+    if (!unregisterFailure.isEmpty())
+        loginItem.unregisterFailure = unregisterFailure;
+    launch();
+
+    QCOMPARE(loginItem.calls, calls);
+    const QString log = readAll(EventLog::path());
+    if (logged.isEmpty())
+        QVERIFY2(!log.contains(u"helper registration"_s), qPrintable(log));
+    else
+        QVERIFY2(log.contains(logged), qPrintable(log));
+    const QString expectedBuild =
+        logged.contains(u"refreshed"_s) ? HelperControl::buildNumber() : registeredBuild.toString();
+    QCOMPARE(Identifiers::preferences().value(u"agentRegisteredBuild"_s).toString(), expectedBuild);
+}
+
+void TestAppDelegate::tabsFollowWhatIsOwed_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QStringList>("completedWork");
+    QTest::addColumn<bool>("yesterdaysDraft");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("today owed after the prompt time")
+        << evening << QStringList{yesterday} << false << QStringList{u"work@"_s + today, u"notes@"_s + today}
+        << u"work"_s;
+    QTest::newRow("nothing owed in the morning")
+        << morning << QStringList{yesterday} << false << QStringList{u"work@"_s + today, u"notes@"_s + today}
+        << u"work"_s;
+    QTest::newRow("yesterday owed first")
+        << morning << QStringList() << false << QStringList{u"work@"_s + yesterday, u"notes@"_s + today}
+        << u"work"_s;
+    QTest::newRow("a draft of yesterday keeps yesterday's tab")
+        << morning << QStringList{yesterday} << true
+        << QStringList{u"work@"_s + today, u"notes@"_s + yesterday} << u"work"_s;
+}
+
+void TestAppDelegate::tabsFollowWhatIsOwed()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(QStringList, completedWork);
+    QFETCH(bool, yesterdaysDraft);
+    QFETCH(QStringList, tabs);
+    QFETCH(QString, selected);
+
+    writeConfig({{u"work"_s}, {u"notes"_s, true, false}, {u"unset"_s, false}});
+    writeCompleted({{u"work"_s, completedWork}});
+    if (yesterdaysDraft)
+        QCOMPARE(saveDraft(u"half a thought"_s, configuredLog(u"notes"_s), yesterday),
+                 DraftSaveResult::savedInFolder);
+    now = moment;
+    launch();
+
+    QCOMPARE(logIDs(delegate->model().tabs()), tabs);
+    QCOMPARE(delegate->model().selectedID(), selected);
+    QCOMPARE(delegate->model().canDismiss(), !delegate->model().tabs().first().owed);
+    if (yesterdaysDraft)
+        QCOMPARE(delegate->model().tabs().at(1).text, u"half a thought"_s);
+}
+
+void TestAppDelegate::keepsATabWhoseDayPassedWhileNoFolderDraftHoldsIt()
+{
+    writeConfig({{u"work"_s}});
+    writeCompleted({{u"work"_s, {yesterday, today}}});
+    launch();
+    QCOMPARE(logIDs(delegate->model().tabs()), QStringList{u"work@"_s + today});
+
+    // The folder goes away, so the typed text can only be saved to the Desktop; two days pass.
+    QDir(folderOf(u"work"_s)).removeRecursively();
+    delegate->model().setSelectedText(u"late words"_s);
+    now = QDateTime(QDate(2024, 3, 6), QTime(21, 30));
+    delegate->watchdogTick();
+    QCOMPARE(logIDs(delegate->model().tabs()), QStringList{u"work@"_s + today});
+    QCOMPARE(delegate->model().tabs().first().text, u"late words"_s);
+    QVERIFY(delegate->model().tabs().first().folderMissing);
+    QVERIFY(QFile::exists(desktopDraftPath(configuredLog(u"work"_s), today)));
+
+    // With the folder back, the text is saved in a folder draft of its day, and the tab moves
+    // on to the day now owed.
+    QDir().mkpath(folderOf(u"work"_s));
+    delegate->model().setSelectedText(u"late words."_s);
+    delegate->watchdogTick();
+    QCOMPARE(readDraft(configuredLog(u"work"_s), today), u"late words."_s);
+    QCOMPARE(logIDs(delegate->model().tabs()), QStringList{u"work@2024-03-05"_s});
+    QVERIFY(delegate->model().tabs().first().owed);
+}
+
+void TestAppDelegate::submitsAndSettles_data()
+{
+    QTest::addColumn<QList<Log>>("logs");
+    QTest::addColumn<QStringList>("completedWork");
+    QTest::addColumn<bool>("promptStays");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("selected");
+
+    const Log work(u"work"_s);
+    QTest::newRow("the only owed entry")
+        << QList<Log>{work} << QStringList{yesterday} << false << QString() << QString();
+    QTest::newRow("two logs owe today") << QList<Log>{work, {u"home"_s}} << QStringList{yesterday} << true
+                                        << u"Saved today's to work"_s << u"home"_s;
+    QTest::newRow("yesterday, then today")
+        << QList<Log>{work} << QStringList() << true << u"Saved yesterday's to work"_s << u"work"_s;
+    QTest::newRow("a log that is not required stays open")
+        << QList<Log>{work, {u"notes"_s, true, false}} << QStringList{yesterday} << true
+        << u"Saved today's to work"_s << u"work"_s;
+    QTest::newRow("appended to a day already written")
+        << QList<Log>{work, {u"home"_s}} << QStringList{yesterday, today} << true
+        << u"Appended to today's work"_s << u"home"_s;
+}
+
+void TestAppDelegate::submitsAndSettles()
+{
+    QFETCH(QList<Log>, logs);
+    QFETCH(QStringList, completedWork);
+    QFETCH(bool, promptStays);
+    QFETCH(QString, message);
+    QFETCH(QString, selected);
+
+    writeConfig(logs);
+    writeCompleted({{u"work"_s, completedWork}});
+    launch();
+    delegate->model().setSelectedID(u"work"_s);
+    const QString day = delegate->model().selectedTab()->day;
+    delegate->model().setSelectedText(u"  Today I wrote.\n\n"_s);
+    delegate->flushDrafts(false);
+    QVERIFY(draftExists(configuredLog(u"work"_s), day));
+    delegate->submit();
+
+    const QString entry = readAll(folderOf(u"work"_s) + u'/' + day + u".md"_s);
+    QVERIFY2(entry.contains(u"Today I wrote.\n"_s), qPrintable(entry));
+    QVERIFY(isCompleted(loadState(now), u"work"_s, day));
+    QVERIFY(!draftExists(configuredLog(u"work"_s), day));
+    QCOMPARE(delegate->promptActive(), promptStays);
+    QCOMPARE(delegate->model().status(), message);
+    QCOMPARE(delegate->model().selectedID(), selected);
+    if (promptStays)
+        QCOMPARE(delegate->model().canDismiss(), !delegate->owedNow());
+}
+
+void TestAppDelegate::submitRefusesWhatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("nothing typed") << u"pristine"_s << QString();
+    QTest::newRow("log removed") << u"removed"_s << u"This log no longer exists."_s;
+    QTest::newRow("folder deleted")
+        << u"folder deleted"_s << u"Save failed: Folder not found. Choose it again in Settings (Ctrl+,)."_s;
+}
+
+void TestAppDelegate::submitRefusesWhatCannotBeWritten()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, status);
+
+    writeConfig({{u"work"_s, true, true, u"## Notes\n"_s}, {u"home"_s}});
+    launch();
+    delegate->model().setSelectedID(u"work"_s);
+    if (fault != u"pristine")
+        delegate->model().setSelectedText(u"words"_s);
+    if (fault == u"removed")
+        writeConfig({{u"home"_s}});
+    if (fault == u"folder deleted")
+        QDir(folderOf(u"work"_s)).removeRecursively();
+    const QList<PromptTab> before = delegate->model().tabs();
+    delegate->submit();
+
+    QCOMPARE(delegate->model().status(), status);
+    QCOMPARE(delegate->model().tabs(), before);
+    QVERIFY(loadState(now).completed.value(u"work"_s).isEmpty());
+    QVERIFY(delegate->promptActive());
+}
+
+void TestAppDelegate::savesTheDraftASecondAfterTyping()
+{
+    writeConfig({{u"work"_s}});
+    launch();
+    delegate->model().setSelectedText(u"first words"_s);
+    const LogConfig log = configuredLog(u"work"_s);
+    QVERIFY(!draftExists(log, today));
+    QTRY_VERIFY_WITH_TIMEOUT(draftExists(log, today), 3000);
+    QCOMPARE(readDraft(log, today), u"first words"_s);
+    QCOMPARE(delegate->model().status(), QString());
+
+    // Cleared back to nothing, the draft goes.
+    delegate->model().setSelectedText(QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!draftExists(log, today), 3000);
+
+    // Without a folder the reported save says where the text went.
+    QDir(folderOf(u"work"_s)).removeRecursively();
+    delegate->model().setSelectedText(u"more"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(delegate->model().status(), u"Folder not found. Draft saved to your Desktop."_s,
+                              3000);
+    QVERIFY(delegate->model().statusIsWarning());
+}
+
+void TestAppDelegate::watchdogSavesSilentlyWhileTypingGoesOn()
+{
+    writeConfig({{u"work"_s}});
+    launch();
+    QDir(folderOf(u"work"_s)).removeRecursively();
+    delegate->model().setSelectedText(u"typing"_s);
+    delegate->watchdogTick();
+
+    QVERIFY(QFile::exists(desktopDraftPath(configuredLog(u"work"_s), today)));
+    // The silent save cancelled the reporting one.
+    QTest::qWait(1300);
+    QCOMPARE(delegate->model().status(), QString());
+}
+
+void TestAppDelegate::dismissBeepsWhileOwed()
+{
+    writeConfig({{u"work"_s}});
+    launch();
+    QVERIFY(delegate->owedNow());
+    delegate->dismissPrompt();
+    QVERIFY(delegate->promptActive());
+    QVERIFY(delegate->panel()->isVisible());
+
+    setKillSwitch(true);
+    delegate->watchdogTick();
+    QVERIFY(delegate->model().canDismiss());
+    delegate->dismissPrompt();
+    QVERIFY(!delegate->promptActive());
+    QVERIFY(!delegate->panel()->isVisible());
+    QVERIFY(delegate->model().tabs().isEmpty());
+    QCOMPARE(delegate->model().selectedID(), QString());
+}
+
+void TestAppDelegate::watchdogBringsThePanelBackWithoutTheKeyboard_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<WindowStacking::Coverage>("coverage");
+    QTest::addColumn<bool>("owed");
+    QTest::addColumn<bool>("raised");
+
+    using Coverage = WindowStacking::Coverage;
+    QTest::newRow("visible") << false << Coverage::visible << true << false;
+    QTest::newRow("covered") << false << Coverage::covered << true << true;
+    QTest::newRow("cannot tell") << false << Coverage::unknown << true << true;
+    QTest::newRow("hidden") << true << Coverage::visible << true << true;
+    QTest::newRow("covered, nothing owed") << false << Coverage::covered << false << false;
+}
+
+void TestAppDelegate::watchdogBringsThePanelBackWithoutTheKeyboard()
+{
+    QFETCH(bool, hidden);
+    QFETCH(WindowStacking::Coverage, coverage);
+    QFETCH(bool, owed);
+    QFETCH(bool, raised);
+
+    writeConfig({{u"work"_s}});
+    if (!owed)
+        now = morning;
+    writeCompleted({{u"work"_s, {yesterday}}});
+    launch();
+    QCOMPARE(stacking->active, panelWindow());
+    if (hidden)
+        delegate->panel()->hide();
+    // Another program comes above the panel and takes the keyboard.
+    QWindow otherProgram;
+    stacking->activate(&otherProgram);
+    stacking->coverages.insert(panelWindow(), coverage);
+    delegate->watchdogTick();
+
+    QCOMPARE(delegate->panel()->isVisible(), !hidden || raised);
+    QCOMPARE(stacking->stacking.constLast() == panelWindow(), raised);
+    QCOMPARE(stacking->active, &otherProgram);
+}
+
+void TestAppDelegate::showsThePromptWhenAskedFromOutside()
+{
+    writeConfig({{u"work"_s}});
+    now = morning;
+    writeCompleted({{u"work"_s, {yesterday}}});
+    launch();
+    delegate->dismissPrompt();
+    QVERIFY(!delegate->promptActive());
+
+    Q_EMIT bus->showPromptReceived();
+    QVERIFY(delegate->promptActive());
+    delegate->dismissPrompt();
+    Q_EMIT bus->reopenRequested();
+    QVERIFY(delegate->promptActive());
+    QCOMPARE(stacking->active, panelWindow());
+}
+
+void TestAppDelegate::stacksSettingsAboveThePanelAndAlertsAboveBoth()
+{
+    writeConfig({{u"work"_s}});
+    now = morning;
+    writeCompleted({{u"work"_s, {yesterday}}});
+    launch();
+    delegate->openSettings();
+    QCOMPARE(stacking->stacking, (QList<QWindow *>{panelWindow(), settingsWindow()}));
+    QVERIFY(stacking->keptAbove.contains(settingsWindow()));
+
+    // The watchdog keeps them so, with an alert above both.
+    QMessageBox alert(QMessageBox::Information, u"Vellin"_s, u"An alert"_s);
+    alert.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&alert));
+    stacking->raise(panelWindow());
+    delegate->watchdogTick();
+    QCOMPARE(stacking->stacking, (QList<QWindow *>{panelWindow(), settingsWindow(), alert.windowHandle()}));
+    QVERIFY(stacking->keptAbove.contains(alert.windowHandle()));
+    alert.hide();
+
+    // With the prompt gone the settings window is an ordinary window again.
+    delegate->dismissPrompt();
+    QVERIFY(!stacking->keptAbove.contains(settingsWindow()));
+}
+
+void TestAppDelegate::checksForUpdatesThroughTheSoftwareCentre_data()
+{
+    QTest::addColumn<bool>("softwareCentre");
+
+    QTest::newRow("with a software centre") << true;
+    QTest::newRow("without one") << false;
+}
+
+void TestAppDelegate::checksForUpdatesThroughTheSoftwareCentre()
+{
+    QFETCH(bool, softwareCentre);
+
+    if (softwareCentre)
+        processes->handledSchemes.append(u"appstream"_s);
+    AlertAnswers answering({u"OK"_s});
+    delegate->checkForUpdates();
+
+    QCOMPARE(processes->opened,
+             softwareCentre ? QList<QUrl>{QUrl(u"appstream://com.quorvane.vellin"_s)} : QList<QUrl>());
+    QCOMPARE(answering.messages.size(), softwareCentre ? 0 : 1);
+    QVERIFY(!QFile::exists(QDir::homePath() + u"/.local/share/Vellin/UPDATING"_s));
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    TestAppDelegate test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_appdelegate.moc"

@@ -1,0 +1,305 @@
+#include "AppConfig.h"
+#include "AppState.h"
+#include "Identifiers.h"
+#include "LogicalDay.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <csignal>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int waitMs = 20000;
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = {})
+{
+    QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(waitMs))
+        process.kill();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString x(const QStringList &arguments)
+{
+    return run(u"xdotool"_s, arguments).out.trimmed();
+}
+
+QString windowProperty(const QString &window, const QString &name)
+{
+    return run(u"xprop"_s, {u"-id"_s, window, name}).out;
+}
+
+// The visible windows named Vellin, as xdotool reports them.
+QStringList visibleWindows()
+{
+    return x({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Vellin$"_s}).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QDate logicalToday()
+{
+    return logicalDayStart(QDateTime::currentDateTime());
+}
+
+QString owedDay()
+{
+    return dayKey(logicalToday());
+}
+
+} // namespace
+
+// The real application in a private desktop: Xvfb with openbox, its own session bus and home,
+// driven with xdotool as a user would.
+class TestVellin : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void reportsTheHelperFromTheCommandLine_data();
+    void reportsTheHelperFromTheCommandLine();
+    void refusesToStartWithoutADisplay_data();
+    void refusesToStartWithoutADisplay();
+    void promptsWhileOwedAndWritesTheEntry();
+    void savesTypedTextWhenTerminated();
+    void offersTheHelperOnTheFirstRun();
+
+private:
+    void writePreferences(const QString &lines);
+    QString preferences() const;
+    void writeOwedLog();
+    void start();
+    QString waitForPanel();
+    QString folder() const;
+
+    std::unique_ptr<TestEnvironment> environment;
+    std::unique_ptr<QProcess> application;
+};
+
+void TestVellin::init()
+{
+    environment = std::make_unique<TestEnvironment>();
+    writePreferences(u"helperPromptShown=true\n"_s);
+}
+
+// Written as the file the application reads: this process's own QSettings would keep the first
+// test's folder.
+void TestVellin::writePreferences(const QString &lines)
+{
+    const QString folder = environment->configHome() + u'/' + Identifiers::preferencesOrganization;
+    QDir().mkpath(folder);
+    QFile file(folder + u'/' + Identifiers::preferencesApplication + u".conf"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write((u"[General]\n"_s + lines).toUtf8());
+}
+
+QString TestVellin::preferences() const
+{
+    return readAll(environment->configHome() + u'/' + Identifiers::preferencesOrganization + u'/' +
+                   Identifiers::preferencesApplication + u".conf"_s);
+}
+
+void TestVellin::cleanup()
+{
+    if (application && application->state() != QProcess::NotRunning) {
+        application->kill();
+        application->waitForFinished();
+    }
+    application.reset();
+    run(QStringLiteral(VELLIN_PATH), {u"--unregister"_s});
+    environment.reset();
+}
+
+QString TestVellin::folder() const
+{
+    return environment->home() + u"/logs/work"_s;
+}
+
+// With the prompt time at the start of the logical day, today is owed whatever the time.
+void TestVellin::writeOwedLog()
+{
+    AppConfig config;
+    config.promptHour = dayBoundaryHour;
+    config.promptMinute = 0;
+    LogConfig log;
+    log.id = u"work"_s;
+    log.name = u"Work"_s;
+    log.folderPath = folder();
+    config.logs.append(log);
+    QDir().mkpath(folder());
+    saveConfig(config);
+    saveState(AppState{2, u"2020-01-01"_s, {{log.id, {dayKey(logicalToday().addDays(-1))}}}});
+}
+
+void TestVellin::start()
+{
+    application = std::make_unique<QProcess>();
+    application->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    application->start(QStringLiteral(VELLIN_PATH), {});
+    QVERIFY(application->waitForStarted());
+}
+
+QString TestVellin::waitForPanel()
+{
+    QStringList windows;
+    for (int attempt = 0; attempt < 200 && windows.isEmpty(); ++attempt) {
+        QTest::qWait(50);
+        windows = visibleWindows();
+    }
+    return windows.value(0);
+}
+
+void TestVellin::reportsTheHelperFromTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output");
+
+    QTest::newRow("status") << QStringList{u"--status"_s} << u"status: off\n"_s;
+    QTest::newRow("register and unregister")
+        << QStringList{u"--register"_s, u"--unregister"_s} << u"status: off\n"_s;
+    QTest::newRow("register") << QStringList{u"extra"_s, u"--register"_s} << u"status: on\n"_s;
+}
+
+void TestVellin::reportsTheHelperFromTheCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+
+    QProcessEnvironment withoutDisplay = QProcessEnvironment::systemEnvironment();
+    withoutDisplay.remove(u"DISPLAY"_s);
+    withoutDisplay.remove(u"QT_QPA_PLATFORM"_s);
+    const Run tool = run(QStringLiteral(VELLIN_PATH), arguments, withoutDisplay);
+
+    QCOMPARE(tool.out, output);
+    QCOMPARE(tool.exitCode, 0);
+    const bool registered = output == u"status: on\n";
+    // The tool itself writes nothing there; an agent it started and left running may.
+    if (!registered)
+        QVERIFY(!QFileInfo::exists(environment->dataHome() + u"/Vellin"_s));
+    QCOMPARE(QFileInfo::exists(environment->configHome() + u"/autostart/"_s + Identifiers::autostartFileName),
+             registered);
+}
+
+void TestVellin::refusesToStartWithoutADisplay_data()
+{
+    QTest::addColumn<QString>("platform");
+
+    QTest::newRow("no platform chosen") << QString();
+    QTest::newRow("X11 chosen") << u"xcb"_s;
+    QTest::newRow("Wayland chosen") << u"wayland"_s;
+}
+
+void TestVellin::refusesToStartWithoutADisplay()
+{
+    QFETCH(QString, platform);
+
+    QProcessEnvironment withoutDisplay = QProcessEnvironment::systemEnvironment();
+    withoutDisplay.remove(u"DISPLAY"_s);
+    withoutDisplay.remove(u"WAYLAND_DISPLAY"_s);
+    withoutDisplay.remove(u"QT_QPA_PLATFORM"_s);
+    if (!platform.isEmpty())
+        withoutDisplay.insert(u"QT_QPA_PLATFORM"_s, platform);
+    const Run attempt = run(QStringLiteral(VELLIN_PATH), {}, withoutDisplay);
+
+    QCOMPARE(attempt.exitCode, 1);
+    QCOMPARE(attempt.err.count(u'\n'), 1);
+    QVERIFY2(attempt.err.startsWith(u"vellin: no display"_s), qPrintable(attempt.err));
+}
+
+void TestVellin::promptsWhileOwedAndWritesTheEntry()
+{
+    writeOwedLog();
+    start();
+    const QString panel = waitForPanel();
+    QVERIFY2(!panel.isEmpty(), "the prompt did not appear");
+
+    // Above other windows, on every workspace (openbox keeps that in _NET_WM_DESKTOP rather than
+    // in a sticky state), and holding the keyboard.
+    const QString state = windowProperty(panel, u"_NET_WM_STATE"_s);
+    QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_s), qPrintable(state));
+    QTRY_VERIFY2_WITH_TIMEOUT(windowProperty(panel, u"_NET_WM_DESKTOP"_s).contains(u"4294967295"_s),
+                              "not on every workspace", waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(x({u"getactivewindow"_s}), panel, waitMs);
+
+    const QString draft = folder() + u'/' + owedDay() + u"_draft.md"_s;
+    x({u"type"_s, u"--delay"_s, u"20"_s, u"Evening words"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(draft), u"Evening words"_s, waitMs);
+
+    x({u"key"_s, u"ctrl+Return"_s});
+    const QString entry = folder() + u'/' + owedDay() + u".md"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(entry).contains(u"Evening words"_s), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(draft), waitMs);
+    // Nothing is left owed: the prompt settles and goes.
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), waitMs);
+
+    // A second start hands over to the first and leaves.
+    const Run second = run(QStringLiteral(VELLIN_PATH), {});
+    QCOMPARE(second.exitCode, 0);
+    QVERIFY2(!waitForPanel().isEmpty(), "the running application did not come forward");
+    QCOMPARE(application->state(), QProcess::Running);
+}
+
+void TestVellin::savesTypedTextWhenTerminated()
+{
+    writeOwedLog();
+    start();
+    const QString panel = waitForPanel();
+    QVERIFY(!panel.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(x({u"getactivewindow"_s}), panel, waitMs);
+    x({u"type"_s, u"--delay"_s, u"20"_s, u"cut short"_s});
+
+    ::kill(pid_t(application->processId()), SIGTERM);
+    QVERIFY(application->waitForFinished(waitMs));
+    QCOMPARE(application->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(application->exitCode(), 0);
+    QCOMPARE(readAll(folder() + u'/' + owedDay() + u"_draft.md"_s), u"cut short"_s);
+}
+
+void TestVellin::offersTheHelperOnTheFirstRun()
+{
+    writePreferences(QString());
+    writeOwedLog();
+    start();
+
+    // The explanation comes first and takes the keyboard; Return is its "Turn On".
+    QString alert;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (alert = x({u"getactivewindow"_s}),
+         windowProperty(alert, u"_NET_WM_WINDOW_TYPE"_s).contains(u"_NET_WM_WINDOW_TYPE_DIALOG"_s)),
+        waitMs);
+    x({u"key"_s, u"--window"_s, alert, u"Return"_s});
+
+    const QString entry = environment->configHome() + u"/autostart/"_s + Identifiers::autostartFileName;
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(entry), waitMs);
+    QVERIFY2(!waitForPanel().isEmpty(), "the prompt did not follow the explanation");
+    QVERIFY2(preferences().contains(u"helperPromptShown=true"_s), qPrintable(preferences()));
+}
+
+QTEST_GUILESS_MAIN(TestVellin)
+#include "tst_vellin.moc"
