@@ -28,7 +28,8 @@ now_ms() { date +%s%3N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rss_kb() { awk '$1 == "VmRSS:" { print $2 }' /proc/"$1"/status; }
 cpu_ms() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%.1f", sum / 1e6 }'; }
-wait_for_window() { xdotool search --sync --onlyvisible --name "$1" >/dev/null; }
+# xdotool's own --sync polls only twice a second: too coarse for a start time.
+wait_for_window() { until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do :; done; }
 stop() { kill "$1"; wait "$1" 2>/dev/null || true; }
 
 # today owed whatever the time: the prompt time is the start of the logical day.
