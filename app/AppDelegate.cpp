@@ -58,11 +58,6 @@ QString firstTab(const QList<PromptTab> &tabs)
     return tabs.isEmpty() ? QString() : tabs.first().logID;
 }
 
-bool hasFolder(const LogConfig &log)
-{
-    return log.folderPath && !log.folderPath->isEmpty();
-}
-
 } // namespace
 
 AppDelegate::AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, Clock clock,
@@ -136,7 +131,7 @@ void AppDelegate::openSettingsIfSomeLogHasNoFolder()
 {
     const AppConfig config = loadConfig();
     if (std::any_of(config.logs.cbegin(), config.logs.cend(),
-                    [](const LogConfig &log) { return !hasFolder(log); }))
+                    [](const LogConfig &log) { return !log.hasFolder(); }))
         openSettings();
 }
 
@@ -217,7 +212,7 @@ void AppDelegate::refreshTabs(bool onShow)
     const QList<PromptTab> current = m_model.tabs();
     QList<PromptTab> tabs;
     for (const LogConfig &log : config.logs) {
-        if (!hasFolder(log))
+        if (!log.hasFolder())
             continue;
         const QString day = tabDay(log, owed, now);
         const std::optional<PromptTab> existing = tabOf(current, log.id);
