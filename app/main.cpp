@@ -78,7 +78,6 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationDisplayName(u"Vellin"_s);
     QApplication::setDesktopFileName(u"com.quorvane.vellin"_s);
 
     const auto bus = ProgramBus::create();
