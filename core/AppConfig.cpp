@@ -133,5 +133,6 @@ AppConfig loadConfig()
 
 void saveConfig(const AppConfig &config)
 {
+    createDataDirectory();
     writeFileAtomically(dataFilePath(configFileName), encodeConfig(config));
 }

@@ -6,7 +6,10 @@
 #include "JsonWriter.h"
 #include "LogicalDay.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <algorithm>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,9 +30,22 @@ std::optional<QStringList> decodeDays(const QJsonValue &value)
     return days;
 }
 
+bool canOwe(const LogConfig &log)
+{
+    return log.isRequired && log.folderPath && !log.folderPath->isEmpty();
+}
+
 bool owesDay(const LogConfig &log, const AppState &state, const QString &day)
 {
-    return log.isRequired && log.folderPath && !log.folderPath->isEmpty() && !isCompleted(state, log.id, day);
+    return canOwe(log) && !isCompleted(state, log.id, day);
+}
+
+// The state's first day is the first day either program ran, so the file is still
+// created then, even while nothing can be owed.
+void createStateIfUnreadable(const QDateTime &now)
+{
+    if (::access(QFile::encodeName(dataFilePath(stateFileName)).constData(), R_OK) != 0)
+        saveState(freshState(now));
 }
 
 } // namespace
@@ -87,6 +103,7 @@ AppState loadState(const QDateTime &now)
 
 void saveState(const AppState &state)
 {
+    createDataDirectory();
     writeFileAtomically(dataFilePath(stateFileName), encodeState(state));
 }
 
@@ -129,8 +146,17 @@ QList<OwedEntry> owedEntries(const AppConfig &config, const AppState &state, con
 
 QList<OwedEntry> currentOwed(bool includeToday)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    return currentOwed(includeToday, QDateTime::currentDateTime());
+}
+
+QList<OwedEntry> currentOwed(bool includeToday, const QDateTime &now)
+{
     const AppConfig config = loadConfig();
+    // Without a required log that has a folder nothing can be owed, whatever state.json says.
+    if (std::none_of(config.logs.cbegin(), config.logs.cend(), canOwe)) {
+        createStateIfUnreadable(now);
+        return {};
+    }
     const AppState state = loadState(now);
     return owedEntries(config, state, now, includeToday);
 }

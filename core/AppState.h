@@ -40,5 +40,7 @@ void markCompleted(AppState &state, const QString &logID, const QString &day);
 
 QList<OwedEntry> owedEntries(const AppConfig &config, const AppState &state, const QDateTime &now,
                              bool includeToday);
-// Reads the clock, config.json and state.json afresh: every owed decision goes through here.
+// Reads config.json and state.json afresh: every owed decision goes through here. The
+// first form reads the clock once; a caller that already holds the moment passes it.
 QList<OwedEntry> currentOwed(bool includeToday);
+QList<OwedEntry> currentOwed(bool includeToday, const QDateTime &now);

@@ -4,13 +4,59 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+std::string environmentValue(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// Closes the descriptor on every path out.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString &path)
+        : fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~ReadOnlyFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+    const int fd;
+};
+
+} // namespace
+
+// The path depends only on the environment, so it is worked out again only when the
+// environment changes (tests move HOME and XDG_DATA_HOME between cases).
 QString dataDirectory()
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Vellin"_s;
-    QDir().mkpath(path);
+    static std::string dataHome;
+    static std::string home;
+    static QString path;
+    std::string currentDataHome = environmentValue("XDG_DATA_HOME");
+    std::string currentHome = environmentValue("HOME");
+    if (path.isEmpty() || currentDataHome != dataHome || currentHome != home) {
+        dataHome = std::move(currentDataHome);
+        home = std::move(currentHome);
+        path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Vellin"_s;
+    }
     return path;
 }
 
@@ -19,14 +65,37 @@ QString dataFilePath(const QString &fileName)
     return dataDirectory() + u'/' + fileName;
 }
 
+// A failure is left to the write that follows, which fails on its own.
+void createDataDirectory()
+{
+    QDir().mkpath(dataDirectory());
+}
+
+// A plain open and read: QFile would add three status calls to every read.
 std::optional<QByteArray> readWholeFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const ReadOnlyFile file(path);
+    struct stat status = {};
+    if (file.fd < 0 || ::fstat(file.fd, &status) != 0)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    QByteArray bytes;
+    // One byte more than the size, so that the usual file is read whole and its end
+    // seen by the second read; a file that grows meanwhile is read on.
+    qsizetype capacity = qsizetype(status.st_size) + 1;
+    qsizetype length = 0;
+    for (;;) {
+        if (length == bytes.size())
+            bytes.resize(std::max(capacity, length * 2));
+        const ssize_t count = ::read(file.fd, bytes.data() + length, size_t(bytes.size() - length));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0)
+            break;
+        length += count;
+    }
+    bytes.truncate(length);
     return bytes;
 }
 

@@ -22,6 +22,7 @@ QString updateMarkerPath()
 // Returns the file still open, so that a caller can stamp it.
 bool writeEmptyFile(QFile &file)
 {
+    createDataDirectory();
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 

@@ -1,11 +1,14 @@
 #include "AppConfig.h"
+#include "AppState.h"
 #include "DataDirectory.h"
 #include "EventLog.h"
+#include "Markers.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -37,13 +40,53 @@ private Q_SLOTS:
         QDir().mkpath(environment.dataHome());
     }
 
-    void dataDirectoryIsCreatedOnEveryCall()
+    void dataDirectoryIsCreatedOnlyByWriters_data()
     {
-        const QString path = dataDirectory();
-        QCOMPARE(path, environment.dataHome() + u"/Vellin"_s);
-        QDir(path).removeRecursively();
-        dataDirectory();
-        QVERIFY(QFileInfo(path).isDir());
+        QTest::addColumn<std::function<void()>>("operation");
+        QTest::addColumn<QString>("writtenFile");
+        QTest::newRow("dataDirectory") << std::function<void()>([] { dataDirectory(); }) << QString();
+        QTest::newRow("killSwitchOn") << std::function<void()>([] { killSwitchOn(); }) << QString();
+        QTest::newRow("isUpdating") << std::function<void()>([] { isUpdating(QDateTime::currentDateTime()); })
+                                    << QString();
+        QTest::newRow("setKillSwitch(false)")
+            << std::function<void()>([] { setKillSwitch(false); }) << QString();
+        QTest::newRow("clearUpdateMarker") << std::function<void()>([] { clearUpdateMarker(); }) << QString();
+        QTest::newRow("saveConfig") << std::function<void()>([] { saveConfig(defaultConfig()); })
+                                    << u"config.json"_s;
+        QTest::newRow("loadConfig") << std::function<void()>([] { loadConfig(); }) << u"config.json"_s;
+        QTest::newRow("saveState") << std::function<void()>([] {
+            saveState(freshState(QDateTime::currentDateTime()));
+        }) << u"state.json"_s;
+        QTest::newRow("currentOwed") << std::function<void()>([] { currentOwed(false); }) << u"state.json"_s;
+        QTest::newRow("setKillSwitch(true)")
+            << std::function<void()>([] { setKillSwitch(true); }) << u"DISABLE"_s;
+        QTest::newRow("markUpdating") << std::function<void()>([] { markUpdating(); }) << u"UPDATING"_s;
+        QTest::newRow("EventLog::append")
+            << std::function<void()>([] { EventLog::append(u"line"_s); }) << u"agent.log"_s;
+    }
+
+    void dataDirectoryIsCreatedOnlyByWriters()
+    {
+        QFETCH(std::function<void()>, operation);
+        QFETCH(QString, writtenFile);
+        const QString path = environment.dataHome() + u"/Vellin"_s;
+        QCOMPARE(dataDirectory(), path);
+        QDir(environment.dataHome()).removeRecursively();
+
+        operation();
+        QCOMPARE(QFileInfo(path).isDir(), !writtenFile.isEmpty());
+        if (!writtenFile.isEmpty())
+            QVERIFY(QFileInfo::exists(path + u'/' + writtenFile));
+    }
+
+    void dataDirectoryFollowsTheEnvironment()
+    {
+        const QString elsewhere = environment.makeFolder(u"elsewhere"_s);
+        qputenv("XDG_DATA_HOME", elsewhere.toUtf8());
+        const QString moved = dataDirectory();
+        qputenv("XDG_DATA_HOME", environment.dataHome().toUtf8());
+        QCOMPARE(moved, elsewhere + u"/Vellin"_s);
+        QCOMPARE(dataDirectory(), environment.dataHome() + u"/Vellin"_s);
     }
 
     void missingFileWritesDefaultsByteForByte()

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTest>
 #include <QTimeZone>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +51,26 @@ private Q_SLOTS:
         QDir(environment.dataHome()).removeRecursively();
         QDir().mkpath(environment.dataHome());
         qputenv("TZ", "Europe/Berlin");
+    }
+
+    void dayKeyPadsEveryField_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("2024-03-05") << QDate(2024, 3, 5) << u"2024-03-05"_s;
+        QTest::newRow("2024-12-31") << QDate(2024, 12, 31) << u"2024-12-31"_s;
+        QTest::newRow("year 7") << QDate(7, 10, 1) << u"0007-10-01"_s;
+        QTest::newRow("year 9999") << QDate(9999, 1, 19) << u"9999-01-19"_s;
+        QTest::newRow("year 10000") << QDate(10000, 2, 29) << u"10000-02-29"_s;
+        QTest::newRow("before year 1") << QDate(-44, 3, 15) << u"-044-03-15"_s;
+        QTest::newRow("invalid") << QDate() << u"0000-00-00"_s;
+    }
+
+    void dayKeyPadsEveryField()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, key);
+        QCOMPARE(dayKey(date), key);
     }
 
     void minutesSinceBoundary_data()
@@ -236,7 +257,7 @@ private Q_SLOTS:
     void undecodableStateIsLoggedAndLeftInPlace()
     {
         QFETCH(QByteArray, json);
-        dataDirectory();
+        createDataDirectory();
         QFile file(statePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(json);
@@ -261,6 +282,46 @@ private Q_SLOTS:
         state.installedOn = u"2000-01-01"_s;
         saveState(state);
         QCOMPARE(currentOwed(true).size(), 2);
+    }
+
+    void currentOwedDecidesAtTheGivenMoment()
+    {
+        AppConfig config = defaultConfig();
+        config.logs = {requiredLog(u"work"_s)};
+        saveConfig(config);
+        saveState(AppState{2, u"2024-03-04"_s, {}});
+        QCOMPARE(describe(currentOwed(false, at("2024-03-04 20:59"))), QString());
+        QCOMPARE(describe(currentOwed(false, at("2024-03-04 21:00"))), u"work@2024-03-04"_s);
+        QCOMPARE(describe(currentOwed(true, at("2024-03-04 10:00"))), u"work@2024-03-04"_s);
+    }
+
+    // With no required log that has a folder, state.json is not even read: a damaged
+    // one is left alone and not logged, a missing one is still created that day.
+    void nothingToOweLeavesTheStateUnread_data()
+    {
+        QTest::addColumn<std::optional<QByteArray>>("stateFile");
+        QTest::newRow("damaged") << std::optional<QByteArray>("state");
+        QTest::newRow("missing") << std::optional<QByteArray>();
+    }
+
+    void nothingToOweLeavesTheStateUnread()
+    {
+        QFETCH(std::optional<QByteArray>, stateFile);
+        AppConfig config = defaultConfig();
+        config.logs.append(
+            LogConfig{u"optional"_s, u"Optional"_s, u"/logs"_s, false, QString(), LogFormat::text});
+        config.logs.append(LogConfig{u"empty"_s, u"Empty"_s, QString(), true, QString(), LogFormat::text});
+        saveConfig(config);
+        if (stateFile) {
+            QFile file(statePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(*stateFile);
+        }
+
+        const QDateTime now = at("2024-03-09 22:00");
+        QVERIFY(currentOwed(true, now).isEmpty());
+        QVERIFY(!QFileInfo::exists(EventLog::path()));
+        QCOMPARE(loadState(now.addDays(5)), stateFile ? freshState(now.addDays(5)) : freshState(now));
     }
 };
 
