@@ -8,7 +8,9 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <algorithm>
+#include <map>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -17,17 +19,51 @@ namespace {
 
 const QString stateFileName = u"state.json"_s;
 
-std::optional<QStringList> decodeDays(const QJsonValue &value)
+// Hands every log's list of days to keep once the rest of the document has passed; of
+// two lists under one name the last counts, as for every other member.
+template <typename Keep> std::optional<AppState> decodeStateKeeping(const QByteArray &bytes, Keep keep)
 {
-    if (!value.isArray())
+    simdjson::dom::parser parser;
+    const auto object = JsonRead::object(parser, bytes);
+    if (!object)
         return std::nullopt;
-    QStringList days;
-    for (const QJsonValue &day : value.toArray()) {
-        if (!day.isString())
+    const auto schemaVersion = JsonRead::integer(JsonRead::member(*object, "schemaVersion"));
+    const auto installedOn = JsonRead::string(JsonRead::member(*object, "installedOn"));
+    const auto completed = JsonRead::object(JsonRead::member(*object, "completed"));
+    if (!schemaVersion || !installedOn || !completed)
+        return std::nullopt;
+    std::map<std::string_view, JsonRead::Element> lists;
+    for (const simdjson::dom::key_value_pair field : *completed)
+        lists.insert_or_assign(field.key, field.value);
+    AppState state{*schemaVersion, *installedOn, {}};
+    for (const auto &[logID, list] : lists) {
+        simdjson::dom::array days;
+        if (list.get(days) != simdjson::SUCCESS || !keep(state, logID, days))
             return std::nullopt;
-        days.append(day.toString());
     }
-    return days;
+    return state;
+}
+
+QList<QByteArray> utf8(const QStringList &texts)
+{
+    QList<QByteArray> encoded;
+    for (const QString &text : texts)
+        encoded.append(text.toUtf8());
+    return encoded;
+}
+
+template <typename Decode> AppState loadStateWith(const QDateTime &now, Decode decode)
+{
+    const auto bytes = readWholeFile(dataFilePath(stateFileName));
+    if (!bytes) {
+        const AppState state = freshState(now);
+        saveState(state);
+        return state;
+    }
+    if (const auto state = decode(*bytes))
+        return *state;
+    EventLog::append(u"state.json unreadable, using empty state"_s);
+    return freshState(now);
 }
 
 bool canOwe(const LogConfig &log)
@@ -68,37 +104,47 @@ QByteArray encodeState(const AppState &state)
 
 std::optional<AppState> decodeState(const QByteArray &bytes)
 {
-    const auto object = JsonRead::object(bytes);
-    if (!object)
-        return std::nullopt;
-    const auto schemaVersion = JsonRead::integer(object->value(u"schemaVersion"_s));
-    const auto installedOn = JsonRead::string(object->value(u"installedOn"_s));
-    const QJsonValue completedValue = object->value(u"completed"_s);
-    if (!schemaVersion || !installedOn || !completedValue.isObject())
-        return std::nullopt;
-    AppState state{*schemaVersion, *installedOn, {}};
-    const QJsonObject completed = completedValue.toObject();
-    for (auto it = completed.constBegin(); it != completed.constEnd(); ++it) {
-        const auto days = decodeDays(it.value());
-        if (!days)
-            return std::nullopt;
-        state.completed.insert(it.key(), *days);
-    }
-    return state;
+    return decodeStateKeeping(bytes, [](AppState &state, std::string_view logID, simdjson::dom::array list) {
+        QStringList days;
+        days.reserve(qsizetype(list.size()));
+        for (const JsonRead::Element day : list) {
+            const auto text = JsonRead::string(day);
+            if (!text)
+                return false;
+            days.append(*text);
+        }
+        state.completed.insert(QString::fromUtf8(logID.data(), qsizetype(logID.size())), days);
+        return true;
+    });
+}
+
+std::optional<AppState> decodeStateFor(const QByteArray &bytes, const QStringList &logIDs,
+                                       const QStringList &days)
+{
+    const QList<QByteArray> wantedLogs = utf8(logIDs);
+    const QList<QByteArray> wantedDays = utf8(days);
+    return decodeStateKeeping(bytes, [&](AppState &state, std::string_view logID, simdjson::dom::array list) {
+        const bool wanted = std::any_of(wantedLogs.cbegin(), wantedLogs.cend(),
+                                        [&](const QByteArray &id) { return std::string_view(id) == logID; });
+        QStringList found;
+        for (const JsonRead::Element day : list) {
+            std::string_view text;
+            if (day.get(text) != simdjson::SUCCESS)
+                return false;
+            for (qsizetype i = 0; wanted && i < wantedDays.size(); ++i) {
+                if (text == std::string_view(wantedDays.at(i)))
+                    found.append(days.at(i));
+            }
+        }
+        if (wanted)
+            state.completed.insert(QString::fromUtf8(logID.data(), qsizetype(logID.size())), found);
+        return true;
+    });
 }
 
 AppState loadState(const QDateTime &now)
 {
-    const auto bytes = readWholeFile(dataFilePath(stateFileName));
-    if (!bytes) {
-        const AppState state = freshState(now);
-        saveState(state);
-        return state;
-    }
-    if (const auto state = decodeState(*bytes))
-        return *state;
-    EventLog::append(u"state.json unreadable, using empty state"_s);
-    return freshState(now);
+    return loadStateWith(now, decodeState);
 }
 
 void saveState(const AppState &state)
@@ -152,11 +198,20 @@ QList<OwedEntry> currentOwed(bool includeToday)
 QList<OwedEntry> currentOwed(bool includeToday, const QDateTime &now)
 {
     const AppConfig config = loadConfig();
+    QStringList logIDs;
+    for (const LogConfig &log : config.logs) {
+        if (canOwe(log))
+            logIDs.append(log.id);
+    }
     // Without a required log that has a folder nothing can be owed, whatever state.json says.
-    if (std::none_of(config.logs.cbegin(), config.logs.cend(), canOwe)) {
+    if (logIDs.isEmpty()) {
         createStateIfUnreadable(now);
         return {};
     }
-    const AppState state = loadState(now);
+    // Only yesterday and today can be owed: the rest of the history is checked, not kept.
+    const QDate today = logicalDayStart(now);
+    const QStringList days{dayKey(today.addDays(-1)), dayKey(today)};
+    const AppState state =
+        loadStateWith(now, [&](const QByteArray &bytes) { return decodeStateFor(bytes, logIDs, days); });
     return owedEntries(config, state, now, includeToday);
 }

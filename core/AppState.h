@@ -34,6 +34,11 @@ void saveState(const AppState &state);
 
 QByteArray encodeState(const AppState &state);
 std::optional<AppState> decodeState(const QByteArray &bytes);
+// Keeps only these logs' completions on these days, enough to decide what is owed without
+// building the whole history; the file is checked as strictly as by decodeState. Such a
+// state must never be saved.
+std::optional<AppState> decodeStateFor(const QByteArray &bytes, const QStringList &logIDs,
+                                       const QStringList &days);
 
 bool isCompleted(const AppState &state, const QString &logID, const QString &day);
 void markCompleted(AppState &state, const QString &logID, const QString &day);

@@ -1,5 +1,7 @@
 #include "DataDirectory.h"
 
+#include "JsonRead.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -79,9 +81,10 @@ std::optional<QByteArray> readWholeFile(const QString &path)
     if (file.fd < 0 || ::fstat(file.fd, &status) != 0)
         return std::nullopt;
     QByteArray bytes;
-    // One byte more than the size, so that the usual file is read whole and its end
-    // seen by the second read; a file that grows meanwhile is read on.
-    qsizetype capacity = qsizetype(status.st_size) + 1;
+    // One byte more than the size, so that the usual file is read whole and its end seen
+    // by the second read (a file that grows meanwhile is read on), and room past the end
+    // that lets the JSON parser read the bytes in place.
+    const qsizetype capacity = qsizetype(status.st_size) + 1 + JsonRead::padding;
     qsizetype length = 0;
     for (;;) {
         if (length == bytes.size())

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTest>
 #include <functional>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -197,6 +198,55 @@ private Q_SLOTS:
         QCOMPARE(config.logs.size(), 1);
         QCOMPARE(formatName(config.logs.first().format), format);
         QCOMPARE(config.logs.first().folderPath.value_or(QString()), folder);
+    }
+
+    // Numbers, repeated members and the document as a whole; -1 stands for undecodable.
+    void documentAndNumberRules_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("promptHour");
+
+        const auto withHour = [](const char *hour, const char *extra = "") {
+            return QByteArray(R"({"interruptLogout":true,"logs":[],"promptMinute":0,"schemaVersion":1,"promptHour":)") +
+                   hour + extra + "}";
+        };
+        QTest::newRow("21.0 is 21") << withHour("21.0") << 21;
+        QTest::newRow("2.1e1 is 21") << withHour("2.1e1") << 21;
+        QTest::newRow("-0 is 0") << withHour("-0") << 0;
+        QTest::newRow("smallest int") << withHour("-2147483648") << std::numeric_limits<int>::min();
+        QTest::newRow("beyond int") << withHour("2147483648") << -1;
+        QTest::newRow("beyond int64") << withHour("18446744073709551616") << -1;
+        QTest::newRow("beyond double") << withHour("1e400") << -1;
+        QTest::newRow("21.5") << withHour("21.5") << -1;
+        QTest::newRow("true") << withHour("true") << -1;
+        QTest::newRow("null") << withHour("null") << -1;
+        QTest::newRow("the last of two members counts") << withHour("1", R"(,"promptHour":5)") << 5;
+        QTest::newRow("a bad last member fails") << withHour("1", R"(,"promptHour":"5")") << -1;
+        QTest::newRow("a bad earlier member is dropped") << QByteArray(R"({"promptHour":"x",)") + withHour("21").mid(1) << 21;
+        QTest::newRow("escaped member name") << withHour("21").replace("promptMinute", "prompt\\u004dinute") << 21;
+        QTest::newRow("byte-order mark") << "\xef\xbb\xbf" + withHour("21") << 21;
+        QTest::newRow("white space around") << " \n\t" + withHour("21") + "\r\n " << 21;
+        QTest::newRow("text after the object") << withHour("21") + "x" << -1;
+        QTest::newRow("two objects") << withHour("21") + withHour("21") << -1;
+        QTest::newRow("invalid UTF-8 in an unread member") << withHour("21", ",\"x\":\"\xff\"") << -1;
+        QTest::newRow("overlong UTF-8") << withHour("21", ",\"x\":\"\xc1\x81\"") << -1;
+        QTest::newRow("UTF-8 encoded surrogate") << withHour("21", ",\"x\":\"\xed\xa0\x80\"") << -1;
+        QTest::newRow("lone surrogate escape") << withHour("21", R"(,"x":"\ud800")") << -1;
+        QTest::newRow("surrogate pair escape") << withHour("21", R"(,"x":"\ud83d\ude00")") << 21;
+        QTest::newRow("unknown escape") << withHour("21", R"(,"x":"\x")") << -1;
+        QTest::newRow("raw control character in a string") << withHour("21", ",\"x\":\"a\tb\"") << -1;
+        QTest::newRow("number ending in a dot") << withHour("21.") << -1;
+        QTest::newRow("leading zero") << withHour("021") << -1;
+    }
+
+    void documentAndNumberRules()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, promptHour);
+        const auto config = decodeConfig(json);
+        QCOMPARE(config.has_value(), promptHour != -1);
+        if (config)
+            QCOMPARE(config->promptHour, promptHour);
     }
 
     void undecodableFileIsLoggedOnEveryLoadUntilSaved()

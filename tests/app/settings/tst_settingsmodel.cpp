@@ -104,6 +104,7 @@ void SettingsModelTest::constructionWritesDefaultsWhenNoFileExists()
 
 void SettingsModelTest::constructionLeavesAnUndecodableFileForReloadToReplace()
 {
+    createDataDirectory();
     QFile file(configPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("{ not json");
