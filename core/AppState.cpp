@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -44,13 +45,20 @@ template <typename Keep> std::optional<AppState> decodeStateKeeping(const QByteA
     return state;
 }
 
-QList<QByteArray> utf8(const QStringList &texts)
+// The texts and views of them, to compare with the parser's text without converting it.
+struct Utf8Texts
 {
+    explicit Utf8Texts(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            encoded.append(text.toUtf8());
+        for (const QByteArray &text : encoded)
+            views.emplace_back(text.constData(), size_t(text.size()));
+    }
+
     QList<QByteArray> encoded;
-    for (const QString &text : texts)
-        encoded.append(text.toUtf8());
-    return encoded;
-}
+    std::vector<std::string_view> views;
+};
 
 template <typename Decode> AppState loadStateWith(const QDateTime &now, Decode decode)
 {
@@ -121,19 +129,22 @@ std::optional<AppState> decodeState(const QByteArray &bytes)
 std::optional<AppState> decodeStateFor(const QByteArray &bytes, const QStringList &logIDs,
                                        const QStringList &days)
 {
-    const QList<QByteArray> wantedLogs = utf8(logIDs);
-    const QList<QByteArray> wantedDays = utf8(days);
+    const Utf8Texts wantedLogs(logIDs);
+    const Utf8Texts wantedDays(days);
     return decodeStateKeeping(bytes, [&](AppState &state, std::string_view logID, simdjson::dom::array list) {
-        const bool wanted = std::any_of(wantedLogs.cbegin(), wantedLogs.cend(),
-                                        [&](const QByteArray &id) { return std::string_view(id) == logID; });
+        const auto &logs = wantedLogs.views;
+        const bool wanted = std::find(logs.cbegin(), logs.cend(), logID) != logs.cend();
         QStringList found;
         for (const JsonRead::Element day : list) {
             std::string_view text;
             if (day.get(text) != simdjson::SUCCESS)
                 return false;
-            for (qsizetype i = 0; wanted && i < wantedDays.size(); ++i) {
-                if (text == std::string_view(wantedDays.at(i)))
-                    found.append(days.at(i));
+            for (size_t i = 0; wanted && i < wantedDays.views.size(); ++i) {
+                // Days in a list mostly differ in their last digit: look there first.
+                const std::string_view &wantedDay = wantedDays.views[i];
+                if (!text.empty() && !wantedDay.empty() && text.back() == wantedDay.back() &&
+                    text == wantedDay)
+                    found.append(days.at(qsizetype(i)));
             }
         }
         if (wanted)
