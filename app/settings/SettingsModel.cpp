@@ -12,11 +12,20 @@ SettingsModel::SettingsModel(QObject *parent)
       pausedState(killSwitchOn())
 {
     refreshMissingFolders();
-    // The timer is a child of the model, so it never outlives it; it keeps running
-    // while the window is closed.
     folderTimer.setInterval(folderCheckIntervalMs);
     connect(&folderTimer, &QTimer::timeout, this, &SettingsModel::refreshMissingFolders);
-    folderTimer.start();
+}
+
+// Only the settings window shows the result, so the folders are watched only while it is
+// shown; it looks again as soon as it reappears.
+void SettingsModel::setWatchingFolders(bool watching)
+{
+    if (watching) {
+        refreshMissingFolders();
+        folderTimer.start();
+    } else {
+        folderTimer.stop();
+    }
 }
 
 std::optional<LogConfig> SettingsModel::log(const QString &id) const

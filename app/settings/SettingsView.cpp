@@ -86,7 +86,16 @@ void SettingsView::setFolderChooser(LogsPane::FolderChooser chooser)
 void SettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (model)
+        model->setWatchingFolders(true);
     state->selectInitialLog();
+}
+
+void SettingsView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (model)
+        model->setWatchingFolders(false);
 }
 
 void SettingsView::changeEvent(QEvent *event)

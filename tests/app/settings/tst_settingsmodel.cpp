@@ -343,8 +343,10 @@ void SettingsModelTest::missingFoldersFollowTheFileSystem()
     saveConfig(config);
     SettingsModel model;
     QCOMPARE(model.missingFolders(), QSet<QString>{u"file"_s});
+    QVERIFY(!model.watchingFolders());
 
-    // Noticed by the two-second timer alone, no window and no action involved.
+    // Noticed by the two-second timer alone while watching, no action involved.
+    model.setWatchingFolders(true);
     QVERIFY(QDir(folder).removeRecursively());
     QTRY_COMPARE_WITH_TIMEOUT(model.missingFolders(), (QSet<QString>{u"file"_s, u"folder"_s}), 15000);
     QVERIFY(QDir().mkpath(folder));
