@@ -22,7 +22,7 @@ if [[ "${1:-}" == --inside ]]; then
         # The application the agent launched, found by its bus name.
         application=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
             org.freedesktop.DBus.GetConnectionUnixProcessID string:com.quorvane.vellin 2>/dev/null |
-            awk '/uint32/ { print $2 }')
+            awk '/uint32/ { print $2 }' || true)
         [[ -n "$application" ]] && kill "$application" 2>/dev/null || true
         rm -rf "$prefix"
     }
@@ -35,7 +35,7 @@ if [[ "${1:-}" == --inside ]]; then
     bare=$!
     pids+=("$bare")
 
-    schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1; runs += $3 } END { print ns, runs }'; }
+    schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1; runs += $3 } END { printf "%d %d\n", ns, runs }'; }
     kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/smaps_rollup"; }
     # Start-up is not idling: measure from a few seconds in.
     sleep 5

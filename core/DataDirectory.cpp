@@ -18,10 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::string environmentValue(const char *name)
+// Compares without copying: this runs several times at every decision.
+bool sameValue(const std::string &kept, const char *value)
 {
-    const char *value = std::getenv(name);
-    return value ? std::string(value) : std::string();
+    return value ? kept == value : kept.empty();
 }
 
 // Closes the descriptor on every path out.
@@ -52,11 +52,11 @@ QString dataDirectory()
     static std::string dataHome;
     static std::string home;
     static QString path;
-    std::string currentDataHome = environmentValue("XDG_DATA_HOME");
-    std::string currentHome = environmentValue("HOME");
-    if (path.isEmpty() || currentDataHome != dataHome || currentHome != home) {
-        dataHome = std::move(currentDataHome);
-        home = std::move(currentHome);
+    const char *currentDataHome = std::getenv("XDG_DATA_HOME");
+    const char *currentHome = std::getenv("HOME");
+    if (path.isEmpty() || !sameValue(dataHome, currentDataHome) || !sameValue(home, currentHome)) {
+        dataHome = currentDataHome ? currentDataHome : "";
+        home = currentHome ? currentHome : "";
         path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Vellin"_s;
     }
     return path;

@@ -3,7 +3,7 @@
 #include "DataDirectory.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,10 +28,11 @@ bool writeEmptyFile(QFile &file)
 
 } // namespace
 
+// Plain status calls: both run at every decision of both programs.
 bool killSwitchOn()
 {
-    const QFileInfo marker(killSwitchPath());
-    return marker.exists() || marker.isSymLink();
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(killSwitchPath()).constData(), &status) == 0;
 }
 
 void setKillSwitch(bool on)
@@ -59,9 +60,9 @@ void clearUpdateMarker()
 
 bool isUpdating(const QDateTime &now)
 {
-    const QFileInfo marker(updateMarkerPath());
-    if (!marker.exists())
+    struct stat status = {};
+    if (::stat(QFile::encodeName(updateMarkerPath()).constData(), &status) != 0)
         return false;
-    const QDateTime modified = marker.lastModified();
-    return modified.isValid() && modified.secsTo(now) < updateMarkerMaxAgeSeconds;
+    const qint64 modifiedMs = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    return (now.toMSecsSinceEpoch() - modifiedMs) / 1000 < updateMarkerMaxAgeSeconds;
 }
