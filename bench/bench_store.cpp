@@ -90,18 +90,15 @@ std::optional<AppState> qtDecodeState(const QByteArray &bytes)
 std::optional<AppState> qtDecodeStateFor(const QByteArray &bytes, const QStringList &logIDs,
                                          const QStringList &days)
 {
-    const QJsonValue yesterday(days.first());
-    const QJsonValue today(days.last());
     return qtDecodeStateKeeping(bytes, [&](AppState &state, const QString &logID, const QJsonArray &list) {
         const bool wanted = logIDs.contains(logID);
         QStringList found;
-        for (const QJsonValue &day : list) {
+        for (const QJsonValueConstRef day : list) {
             if (!day.isString())
                 return false;
-            if (wanted && day == yesterday)
-                found.append(days.first());
-            if (wanted && day == today)
-                found.append(days.last());
+            // QJsonValue has no view of its text: reading a day means making a QString of it.
+            if (wanted && days.contains(day.toString()))
+                found.append(day.toString());
         }
         if (wanted)
             state.completed.insert(logID, found);
@@ -128,6 +125,15 @@ QStringList tenYearLogIDs()
         ids.append(log.id);
     return ids;
 }
+
+// What any QJsonDocument decoder pays before it reads a single member.
+void parseTenYearStateWithQJsonDocumentOnly(benchmark::State &state)
+{
+    const QByteArray bytes = tenYearStateBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+}
+BENCHMARK(parseTenYearStateWithQJsonDocumentOnly)->Unit(benchmark::kMicrosecond);
 
 void decodeTenYearStateWithSimdjson(benchmark::State &state)
 {
