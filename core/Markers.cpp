@@ -3,6 +3,7 @@
 #include "DataDirectory.h"
 
 #include <QFile>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -60,9 +61,12 @@ void clearUpdateMarker()
 
 bool isUpdating(const QDateTime &now)
 {
-    struct stat status = {};
-    if (::stat(QFile::encodeName(updateMarkerPath()).constData(), &status) != 0)
+    // statx, as QFileInfo does: a clock moved by libfaketime (the session tests do so)
+    // shifts the times that stat reports, but leaves statx alone.
+    struct statx status = {};
+    if (::statx(AT_FDCWD, QFile::encodeName(updateMarkerPath()).constData(), 0, STATX_MTIME, &status) != 0 ||
+        !(status.stx_mask & STATX_MTIME))
         return false;
-    const qint64 modifiedMs = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    const qint64 modifiedMs = qint64(status.stx_mtime.tv_sec) * 1000 + status.stx_mtime.tv_nsec / 1000000;
     return (now.toMSecsSinceEpoch() - modifiedMs) / 1000 < updateMarkerMaxAgeSeconds;
 }
