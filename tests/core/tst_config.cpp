@@ -207,7 +207,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("promptHour");
 
         const auto withHour = [](const char *hour, const char *extra = "") {
-            return QByteArray(R"({"interruptLogout":true,"logs":[],"promptMinute":0,"schemaVersion":1,"promptHour":)") +
+            return QByteArray(
+                       R"({"interruptLogout":true,"logs":[],"promptMinute":0,"schemaVersion":1,"promptHour":)") +
                    hour + extra + "}";
         };
         QTest::newRow("21.0 is 21") << withHour("21.0") << 21;
@@ -222,8 +223,10 @@ private Q_SLOTS:
         QTest::newRow("null") << withHour("null") << -1;
         QTest::newRow("the last of two members counts") << withHour("1", R"(,"promptHour":5)") << 5;
         QTest::newRow("a bad last member fails") << withHour("1", R"(,"promptHour":"5")") << -1;
-        QTest::newRow("a bad earlier member is dropped") << QByteArray(R"({"promptHour":"x",)") + withHour("21").mid(1) << 21;
-        QTest::newRow("escaped member name") << withHour("21").replace("promptMinute", "prompt\\u004dinute") << 21;
+        QTest::newRow("a bad earlier member is dropped")
+            << QByteArray(R"({"promptHour":"x",)") + withHour("21").mid(1) << 21;
+        QTest::newRow("escaped member name")
+            << withHour("21").replace("promptMinute", "prompt\\u004dinute") << 21;
         QTest::newRow("byte-order mark") << "\xef\xbb\xbf" + withHour("21") << 21;
         QTest::newRow("white space around") << " \n\t" + withHour("21") + "\r\n " << 21;
         QTest::newRow("text after the object") << withHour("21") + "x" << -1;

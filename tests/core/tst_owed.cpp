@@ -277,23 +277,29 @@ private Q_SLOTS:
     void stateDecodersAgree_data()
     {
         QTest::addColumn<QByteArray>("completed");
-        QTest::newRow("plain") << QByteArray(R"({"a":["2024-03-03","2024-03-04","2024-03-05"],"b":["2024-03-05"]})");
+        QTest::newRow("plain") << QByteArray(
+            R"({"a":["2024-03-03","2024-03-04","2024-03-05"],"b":["2024-03-05"]})");
         QTest::newRow("nothing completed") << QByteArray("{}");
         QTest::newRow("empty list") << QByteArray(R"({"a":[]})");
         QTest::newRow("only another log") << QByteArray(R"({"c":["2024-03-04"]})");
         QTest::newRow("escaped log and day") << QByteArray(R"({"\u0061":["2024\u002d03-04"]})");
-        QTest::newRow("the last of two lists counts") << QByteArray(R"({"a":["2024-03-04"],"a":["2024-03-05"]})");
+        QTest::newRow("the last of two lists counts")
+            << QByteArray(R"({"a":["2024-03-04"],"a":["2024-03-05"]})");
         QTest::newRow("a bad earlier list is dropped") << QByteArray(R"({"a":[1],"a":["2024-03-05"]})");
-        QTest::newRow("day not a string in another log") << QByteArray(R"({"a":["2024-03-04"],"c":[20240304]})");
-        QTest::newRow("days not a list in another log") << QByteArray(R"({"a":["2024-03-04"],"c":"2024-03-04"})");
-        QTest::newRow("invalid UTF-8 in another log") << QByteArray("{\"a\":[\"2024-03-04\"],\"c\":[\"\xff\"]}");
+        QTest::newRow("day not a string in another log")
+            << QByteArray(R"({"a":["2024-03-04"],"c":[20240304]})");
+        QTest::newRow("days not a list in another log")
+            << QByteArray(R"({"a":["2024-03-04"],"c":"2024-03-04"})");
+        QTest::newRow("invalid UTF-8 in another log")
+            << QByteArray("{\"a\":[\"2024-03-04\"],\"c\":[\"\xff\"]}");
         QTest::newRow("completed not an object") << QByteArray(R"([["a","2024-03-04"]])");
     }
 
     void stateDecodersAgree()
     {
         QFETCH(QByteArray, completed);
-        const QByteArray json = R"({"installedOn":"2024-03-01","schemaVersion":2,"completed":)" + completed + "}";
+        const QByteArray json =
+            R"({"installedOn":"2024-03-01","schemaVersion":2,"completed":)" + completed + "}";
         const QStringList logs{u"a"_s, u"b"_s};
         const QStringList days{u"2024-03-04"_s, u"2024-03-05"_s};
         const auto whole = decodeState(json);
