@@ -50,6 +50,11 @@ AppState LongTimeUser::state()
 void LongTimeUser::writeStoreFiles()
 {
     qputenv("XDG_DATA_HOME", scratchPath(u"data"_s).toUtf8());
+    writeStoreFilesHere();
+}
+
+void LongTimeUser::writeStoreFilesHere()
+{
     saveConfig(config());
     saveState(state());
 }

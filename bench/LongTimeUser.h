@@ -11,6 +11,8 @@ class LongTimeUser
 public:
     // Writes config.json and state.json into a data folder below the scratch folder.
     static void writeStoreFiles();
+    // The same into the data folder of the current environment.
+    static void writeStoreFilesHere();
     static AppConfig config();
     // Completions up to today, so nothing is owed and every tick does the same work.
     static AppState state();

@@ -1,59 +1,93 @@
 #!/usr/bin/env bash
-# The agent's idle footprint beside a bare QtCore+QtDBus program with the same 15 s timer,
-# both started together in one private session and measured over the same window:
-#   bench/agent-footprint.sh [build-dir] [seconds]      (defaults: build, 600)
-# Prints RSS and PSS at the end, and CPU time and context switches over the window.
+# The agent's footprint beside a bare QtCore+QtDBus program holding a bus name with the same
+# 15 s timer (bare_timer_main.cpp), both started together and measured over the same window:
+#   bench/agent-footprint.sh [build-dir] [seconds] [rounds]      (defaults: build, 300, 3)
+# Each round runs the three cases of agent-cases.sh side by side, each in its own private
+# session with a stand-in system bus. Per case it prints every round, then the median of the
+# rounds: CPU time (from /proc/PID/task/*/schedstat, in ns), wake-ups per minute (times a
+# thread was scheduled in, same file), RSS and PSS at the end of the window.
+# VELLIN_AGENT=<path> measures another agent binary with this build's helpers.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
-seconds=${2:-600}
 
-if [[ "${VELLIN_FOOTPRINT_INSIDE:-}" != 1 ]]; then
-    VELLIN_FOOTPRINT_INSIDE=1 exec "$here/../tests/harness/run-session" -- "$0" "$build" "$seconds"
+# One case, one round, inside its session: prints one line of figures.
+if [[ "${1:-}" == --inside ]]; then
+    case=$2 build=$3 seconds=$4
+    source "$here/agent-cases.sh"
+    prefix=$(mktemp -d /tmp/vellin-footprint.XXXXXX)
+    pids=()
+    cleanup() {
+        for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+        # The application the agent launched, found by its bus name.
+        application=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.GetConnectionUnixProcessID string:com.quorvane.vellin 2>/dev/null |
+            awk '/uint32/ { print $2 }' || true)
+        [[ -n "$application" ]] && kill "$application" 2>/dev/null || true
+        rm -rf "$prefix"
+    }
+    trap cleanup EXIT
+    prepare_case "$case" "$build" "$prefix"
+    "$prefix/libexec/vellin-agent" 2>/dev/null &
+    agent=$!
+    pids+=("$agent")
+    "$build/bench/vellin-bare-timer" &
+    bare=$!
+    pids+=("$bare")
+
+    schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1; runs += $3 } END { printf "%d %d\n", ns, runs }'; }
+    kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/smaps_rollup"; }
+    # Start-up is not idling: measure from a few seconds in.
+    sleep 5
+    read -r agent_ns0 agent_runs0 < <(schedstat "$agent")
+    read -r bare_ns0 bare_runs0 < <(schedstat "$bare")
+    sleep "$seconds"
+    read -r agent_ns1 agent_runs1 < <(schedstat "$agent")
+    read -r bare_ns1 bare_runs1 < <(schedstat "$bare")
+    echo "$case $((agent_ns1 - agent_ns0)) $((bare_ns1 - bare_ns0)) $((agent_runs1 - agent_runs0))" \
+        "$((bare_runs1 - bare_runs0)) $(kb "$agent" Rss) $(kb "$bare" Rss) $(kb "$agent" Pss) $(kb "$bare" Pss)"
+    exit 0
 fi
 
-prefix=$(mktemp -d /tmp/vellin-footprint.XXXXXX)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$prefix"
-}
-trap cleanup EXIT
+build=$(cd "${1:-$here/../build}" && pwd)
+seconds=${2:-300}
+rounds=${3:-3}
+source "$here/agent-cases.sh"
+results=$(mktemp /tmp/vellin-footprint-results.XXXXXX)
+trap 'rm -f "$results"' EXIT
 
-# The agent's usual daytime state: nothing owed, the application closed.
-mkdir -p "$prefix/libexec" "$prefix/bin"
-cp "$build/libexec/vellin-agent" "$prefix/libexec/vellin-agent"
-cp "$build/tests/vellin-fixture-app" "$prefix/bin/vellin"
-
-"$prefix/libexec/vellin-agent" &
-pids+=("$!")
-agent=$!
-"$build/bench/vellin-bare-timer" &
-pids+=("$!")
-bare=$!
-
-field() { awk -v key="$2:" '$1 == key { print $2 }' "$1"; }
-# schedstat counts run time in nanoseconds, per thread; /proc/PID/stat only in clock ticks.
-cpu_ms() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%.1f", sum / 1e6 }'; }
-# Summed over all threads: QtDBus runs its own.
-switches() { cat /proc/"$1"/task/*/status | awk '$1 ~ /ctxt_switches:$/ { sum += $2 } END { print sum }'; }
-
-# Start-up is not idling: measure from a few seconds in.
-sleep 5
-declare -A cpu0 ctx0
-for pid in "$agent" "$bare"; do
-    cpu0[$pid]=$(cpu_ms "$pid")
-    ctx0[$pid]=$(switches "$pid")
+for round in $(seq "$rounds"); do
+    jobs_=()
+    for case in "${agent_cases[@]}"; do
+        "$here/../tests/harness/run-session" --system-bus -- "$0" --inside "$case" "$build" "$seconds" >>"$results" &
+        jobs_+=("$!")
+    done
+    wait "${jobs_[@]}"
 done
-sleep "$seconds"
 
-printf '%-12s %10s %10s %12s %14s\n' program "RSS kB" "PSS kB" "CPU ms" "ctx switches"
-for pid in "$agent" "$bare"; do
-    name=$([[ $pid == "$agent" ]] && echo vellin-agent || echo bare-timer)
-    printf '%-12s %10s %10s %12s %14s\n' "$name" \
-        "$(field "/proc/$pid/smaps_rollup" Rss)" "$(field "/proc/$pid/smaps_rollup" Pss)" \
-        "$(awk -v a="$(cpu_ms "$pid")" -v b="${cpu0[$pid]}" 'BEGIN { printf "%.1f", a - b }')" \
-        "$(( $(switches "$pid") - ctx0[$pid] ))"
-done
-echo "window: ${seconds} s after a 5 s start-up"
+echo "agent: ${VELLIN_AGENT:-$build/libexec/vellin-agent}; window ${seconds} s after a 5 s start-up; $rounds rounds"
+awk -v seconds="$seconds" '
+    function median(list, n,    sorted, i, j, t) {
+        for (i = 1; i <= n; i++) sorted[i] = list[i]
+        for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
+        return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+    }
+    {
+        c = $1; n[c]++; k = n[c]
+        acpu[c, k] = $2 / 1e6; bcpu[c, k] = $3 / 1e6
+        awake[c, k] = $4 * 60 / seconds; bwake[c, k] = $5 * 60 / seconds
+        arss[c, k] = $6; brss[c, k] = $7; apss[c, k] = $8; bpss[c, k] = $9
+        printf "%-10s round %d: CPU %.2f / %.2f ms, wake-ups %.1f / %.1f per min, RSS %d / %d kB, PSS %d / %d kB (agent / bare)\n", c, k, acpu[c, k], bcpu[c, k], awake[c, k], bwake[c, k], $6, $7, $8, $9
+        if (!(c in seen)) { seen[c] = 1; order[++cases] = c }
+    }
+    END {
+        printf "\n%-10s %22s %12s %26s %12s %20s %10s\n", "case", "CPU ms agent/bare", "CPU ratio", "wake-ups/min agent/bare", "wake ratio", "RSS kB agent/bare", "RSS ratio"
+        for (i = 1; i <= cases; i++) {
+            c = order[i]; m = n[c]
+            for (k = 1; k <= m; k++) { a[k] = acpu[c, k]; b[k] = bcpu[c, k]; r[k] = acpu[c, k] / bcpu[c, k]
+                w[k] = awake[c, k]; x[k] = bwake[c, k]; q[k] = awake[c, k] / bwake[c, k]
+                s[k] = arss[c, k]; t[k] = brss[c, k]; u[k] = arss[c, k] / brss[c, k] }
+            printf "%-10s %10.2f / %-9.2f %12.2f %12.1f / %-11.1f %12.2f %9d / %-8d %10.2f\n", c, median(a, m), median(b, m), median(r, m), median(w, m), median(x, m), median(q, m), median(s, m), median(t, m), median(u, m)
+        }
+        print "(medians over the rounds; each ratio is the median of the per-round ratios)"
+    }' "$results"

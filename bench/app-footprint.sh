@@ -29,7 +29,12 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rss_kb() { awk '$1 == "VmRSS:" { print $2 }' /proc/"$1"/status; }
 cpu_ms() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%.1f", sum / 1e6 }'; }
 # xdotool's own --sync polls only twice a second: too coarse for a start time.
-wait_for_window() { until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do :; done; }
+wait_for_window() {
+    local deadline=$((SECONDS + 20))
+    until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || { echo "no window $1" >&2; exit 1; }
+    done
+}
 stop() { kill "$1"; wait "$1" 2>/dev/null || true; }
 
 # today owed whatever the time: the prompt time is the start of the logical day.
@@ -43,7 +48,7 @@ write_files() {
   "logs" : [
     {
       "folderPath" : "${logs//\//\\/}",
-      "format" : "md",
+      "format" : "markdown",
       "id" : "work",
       "isRequired" : true,
       "name" : "Work",
@@ -114,7 +119,9 @@ sleep 1.5
 size=$(stat -c %s "$logs/$today.md")
 t0=$(now_ms)
 xdotool key ctrl+Return
-while [[ $(stat -c %s "$logs/$today.md") == "$size" ]]; do :; done
+until_true() { local deadline=$((SECONDS + 20)); until "$@"; do ((SECONDS < deadline)) || { echo "gave up waiting: $*" >&2; exit 1; }; done; }
+grown() { [[ $(stat -c %s "$logs/$today.md") != "$size" ]]; }
+until_true grown
 echo "Ctrl+Return to the 5 MB file grown: $(($(now_ms) - t0)) ms"
 
 # A key press in a new day's tab to its draft on disk.
@@ -128,5 +135,5 @@ wait_for_window '^Vellin$'
 sleep 1
 t0=$(now_ms)
 xdotool key a
-while [[ ! -s "$logs/${today}_draft.md" ]]; do :; done
+until_true test -s "$logs/${today}_draft.md"
 echo "key press to draft on disk: $(($(now_ms) - t0)) ms (one second of it is the deliberate delay)"

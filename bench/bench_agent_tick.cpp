@@ -1,9 +1,13 @@
-// One tick of the agent, as it runs every 15 s, on a long-time user's files. Run it inside a
-// session (tests/harness/run-session) to include the bus round trip that counts the application.
+// The agent's quiet tick (nothing owed, so it stays off the bus) on a fresh install's files and
+// on a long-time user's, in two ways:
+// - back to back: the tick repeated in a hot loop, every cache warm. This is the floor of a
+//   tick, not what the agent pays: after 15 s asleep its caches are cold.
+// - caches evicted: before each tick the CPU caches are flushed by writing a buffer larger
+//   than them (the page cache keeps the files, as it does between real ticks). Closer to a
+//   real tick, still without the wake-up itself.
+// bench/agent-footprint.sh measures the running agent in place, and
+// bench/agent-tick-instructions.sh counts the instructions of its real ticks.
 #include "AgentDelegate.h"
-#include "AppConfig.h"
-#include "AppState.h"
-#include "LogicalDay.h"
 #include "LongTimeUser.h"
 #include "Processes.h"
 #include "ProgramBus.h"
@@ -12,53 +16,82 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The real services, as the agent runs with them.
-struct Services
+QString installApplication()
 {
-    std::unique_ptr<ProgramBus> bus = ProgramBus::create();
-    std::unique_ptr<Processes> processes = Processes::create();
-    std::unique_ptr<SessionEvents> sessionEvents = SessionEvents::create();
-};
-
-QString prepareLayout()
-{
-    LongTimeUser::writeStoreFiles();
     const QString application = LongTimeUser::scratchPath(u"vellin"_s);
     QFile(application).open(QIODevice::WriteOnly);
     return application;
 }
 
-void agentTickWithTenYearState(benchmark::State &state)
-{
-    Services services;
-    AgentDelegate agent(*services.bus, *services.processes, *services.sessionEvents, prepareLayout());
-    agent.tick(u"start"_s);
-    for (auto _ : state)
-        agent.tick(u"timer"_s);
-}
-
 // The usual daytime state of a fresh install: the default configuration, nothing owed.
-void agentTickWithDefaultFiles(benchmark::State &state)
+void useFreshInstall()
 {
     qputenv("XDG_DATA_HOME", LongTimeUser::scratchPath(u"fresh"_s).toUtf8());
-    const QString application = LongTimeUser::scratchPath(u"vellin"_s);
-    QFile(application).open(QIODevice::WriteOnly);
-    Services services;
-    AgentDelegate agent(*services.bus, *services.processes, *services.sessionEvents, application);
+}
+
+void useTenYears()
+{
+    LongTimeUser::writeStoreFiles();
+}
+
+void evictCaches()
+{
+    static std::vector<char> buffer(64 * 1024 * 1024);
+    for (size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = char(buffer[i] + 1);
+    benchmark::ClobberMemory();
+}
+
+template <void (*prepare)(), bool coldCaches> void agentTick(benchmark::State &state)
+{
+    prepare();
+    const auto bus = ProgramBus::create();
+    const auto processes = Processes::create();
+    const auto sessionEvents = SessionEvents::create();
+    AgentDelegate agent(*bus, *processes, *sessionEvents, installApplication());
     agent.tick(u"start"_s);
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (coldCaches) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
         agent.tick(u"timer"_s);
+    }
+}
+
+void freshInstallBackToBack(benchmark::State &state)
+{
+    agentTick<useFreshInstall, false>(state);
+}
+
+void freshInstallCachesEvicted(benchmark::State &state)
+{
+    agentTick<useFreshInstall, true>(state);
+}
+
+void tenYearsBackToBack(benchmark::State &state)
+{
+    agentTick<useTenYears, false>(state);
+}
+
+void tenYearsCachesEvicted(benchmark::State &state)
+{
+    agentTick<useTenYears, true>(state);
 }
 
 } // namespace
 
-BENCHMARK(agentTickWithTenYearState)->Unit(benchmark::kMicrosecond);
-BENCHMARK(agentTickWithDefaultFiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(freshInstallBackToBack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(freshInstallCachesEvicted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(tenYearsBackToBack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(tenYearsCachesEvicted)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -90,16 +90,34 @@ int main(int argc, char *argv[])
         millisecondsUntilOwned([&] { agent.start(prefix.filePath(u"libexec/vellin-agent"_s), {}); });
     std::printf("first launch: %lld ms after the agent was started\n", firstLaunch);
 
+    // A round kills the application that the last round brought back; when that never came
+    // back there is nothing to kill (and kill(0) would hit our own process group), so stop.
     QList<qint64> delays;
-    for (int round = 0; round < rounds; ++round)
-        delays.append(millisecondsUntilOwned([&] { ::kill(pid_t(applicationPid(bus)), SIGKILL); }));
+    int timedOut = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const pid_t pid = pid_t(applicationPid(bus));
+        if (pid <= 0) {
+            std::printf("round %d: the application is not running, stopping\n", round + 1);
+            break;
+        }
+        const qint64 delay = millisecondsUntilOwned([pid] { ::kill(pid, SIGKILL); });
+        if (delay < 0)
+            ++timedOut;
+        else
+            delays.append(delay);
+    }
     agent.kill();
     agent.waitForFinished();
     if (const uint pid = applicationPid(bus))
         ::kill(pid_t(pid), SIGKILL);
 
+    if (timedOut > 0)
+        std::printf("%d rounds without a relaunch within %d ms\n", timedOut, giveUpMs);
+    if (delays.isEmpty())
+        return 1;
     std::sort(delays.begin(), delays.end());
-    std::printf("relaunch after kill, %d rounds: min %lld ms, median %lld ms, max %lld ms\n", rounds,
-                delays.first(), delays.at(delays.size() / 2), delays.last());
+    std::printf("relaunch after kill, %lld rounds: min %lld ms, median %lld ms, max %lld ms\n",
+                static_cast<long long>(delays.size()), delays.first(), delays.at(delays.size() / 2),
+                delays.last());
     return 0;
 }

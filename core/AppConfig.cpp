@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
@@ -26,37 +27,41 @@ QJsonObject encodeLog(const LogConfig &log)
     return object;
 }
 
-std::optional<LogFormat> decodeFormat(const QJsonValue &value)
+std::optional<LogFormat> decodeFormat(std::optional<JsonRead::Element> element)
 {
-    if (value.isUndefined() || value.isNull())
+    if (!element || element->is_null())
         return LogFormat::text;
-    if (value == u"markdown"_s)
+    std::string_view name;
+    if (element->get(name) != simdjson::SUCCESS)
+        return std::nullopt;
+    if (name == "markdown")
         return LogFormat::markdown;
-    if (value == u"text"_s)
+    if (name == "text")
         return LogFormat::text;
     return std::nullopt;
 }
 
-std::optional<std::optional<QString>> decodeFolderPath(const QJsonValue &value)
+std::optional<std::optional<QString>> decodeFolderPath(std::optional<JsonRead::Element> element)
 {
-    if (value.isUndefined() || value.isNull())
+    if (!element || element->is_null())
         return std::optional<QString>();
-    if (!value.isString())
+    const auto path = JsonRead::string(element);
+    if (!path)
         return std::nullopt;
-    return std::optional<QString>(value.toString());
+    return std::optional<QString>(*path);
 }
 
-std::optional<LogConfig> decodeLog(const QJsonValue &value)
+std::optional<LogConfig> decodeLog(JsonRead::Element element)
 {
-    if (!value.isObject())
+    const auto object = JsonRead::object(element);
+    if (!object)
         return std::nullopt;
-    const QJsonObject object = value.toObject();
-    const auto id = JsonRead::string(object.value(u"id"_s));
-    const auto name = JsonRead::string(object.value(u"name"_s));
-    const auto isRequired = JsonRead::boolean(object.value(u"isRequired"_s));
-    const auto templateText = JsonRead::string(object.value(u"template"_s));
-    const auto folderPath = decodeFolderPath(object.value(u"folderPath"_s));
-    const auto format = decodeFormat(object.value(u"format"_s));
+    const auto id = JsonRead::string(JsonRead::member(*object, "id"));
+    const auto name = JsonRead::string(JsonRead::member(*object, "name"));
+    const auto isRequired = JsonRead::boolean(JsonRead::member(*object, "isRequired"));
+    const auto templateText = JsonRead::string(JsonRead::member(*object, "template"));
+    const auto folderPath = decodeFolderPath(JsonRead::member(*object, "folderPath"));
+    const auto format = decodeFormat(JsonRead::member(*object, "format"));
     if (!id || !name || !isRequired || !templateText || !folderPath || !format)
         return std::nullopt;
     return LogConfig{*id, *name, *folderPath, *isRequired, *templateText, *format};
@@ -110,19 +115,22 @@ QByteArray encodeConfig(const AppConfig &config)
 
 std::optional<AppConfig> decodeConfig(const QByteArray &bytes)
 {
-    const auto object = JsonRead::object(bytes);
+    simdjson::dom::parser parser;
+    const auto object = JsonRead::object(parser, bytes);
     if (!object)
         return std::nullopt;
-    const auto schemaVersion = JsonRead::integer(object->value(u"schemaVersion"_s));
-    const auto promptHour = JsonRead::integer(object->value(u"promptHour"_s));
-    const auto promptMinute = JsonRead::integer(object->value(u"promptMinute"_s));
-    const auto interruptLogout = JsonRead::boolean(object->value(u"interruptLogout"_s));
-    const QJsonValue logsValue = object->value(u"logs"_s);
-    if (!schemaVersion || !promptHour || !promptMinute || !interruptLogout || !logsValue.isArray())
+    const auto schemaVersion = JsonRead::integer(JsonRead::member(*object, "schemaVersion"));
+    const auto promptHour = JsonRead::integer(JsonRead::member(*object, "promptHour"));
+    const auto promptMinute = JsonRead::integer(JsonRead::member(*object, "promptMinute"));
+    const auto interruptLogout = JsonRead::boolean(JsonRead::member(*object, "interruptLogout"));
+    simdjson::dom::array logs;
+    const auto logsElement = JsonRead::member(*object, "logs");
+    if (!schemaVersion || !promptHour || !promptMinute || !interruptLogout || !logsElement ||
+        logsElement->get(logs) != simdjson::SUCCESS)
         return std::nullopt;
     AppConfig config{*schemaVersion, *promptHour, *promptMinute, *interruptLogout, {}};
-    for (const QJsonValue &logValue : logsValue.toArray()) {
-        const auto log = decodeLog(logValue);
+    for (const JsonRead::Element logElement : logs) {
+        const auto log = decodeLog(logElement);
         if (!log)
             return std::nullopt;
         config.logs.append(*log);
@@ -146,5 +154,6 @@ AppConfig loadConfig()
 
 void saveConfig(const AppConfig &config)
 {
+    createDataDirectory();
     writeFileAtomically(dataFilePath(configFileName), encodeConfig(config));
 }

@@ -6,7 +6,13 @@
 #include "JsonWriter.h"
 #include "LogicalDay.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <algorithm>
+#include <map>
+#include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -14,22 +20,76 @@ namespace {
 
 const QString stateFileName = u"state.json"_s;
 
-std::optional<QStringList> decodeDays(const QJsonValue &value)
+// Hands every log's list of days to keep once the rest of the document has passed; of
+// two lists under one name the last counts, as for every other member.
+template <typename Keep> std::optional<AppState> decodeStateKeeping(const QByteArray &bytes, Keep keep)
 {
-    if (!value.isArray())
+    simdjson::dom::parser parser;
+    const auto object = JsonRead::object(parser, bytes);
+    if (!object)
         return std::nullopt;
-    QStringList days;
-    for (const QJsonValue &day : value.toArray()) {
-        if (!day.isString())
+    const auto schemaVersion = JsonRead::integer(JsonRead::member(*object, "schemaVersion"));
+    const auto installedOn = JsonRead::string(JsonRead::member(*object, "installedOn"));
+    const auto completed = JsonRead::object(JsonRead::member(*object, "completed"));
+    if (!schemaVersion || !installedOn || !completed)
+        return std::nullopt;
+    std::map<std::string_view, JsonRead::Element> lists;
+    for (const simdjson::dom::key_value_pair field : *completed)
+        lists.insert_or_assign(field.key, field.value);
+    AppState state{*schemaVersion, *installedOn, {}};
+    for (const auto &[logID, list] : lists) {
+        simdjson::dom::array days;
+        if (list.get(days) != simdjson::SUCCESS || !keep(state, logID, days))
             return std::nullopt;
-        days.append(day.toString());
     }
-    return days;
+    return state;
+}
+
+// The texts and views of them, to compare with the parser's text without converting it.
+struct Utf8Texts
+{
+    explicit Utf8Texts(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            encoded.append(text.toUtf8());
+        for (const QByteArray &text : encoded)
+            views.emplace_back(text.constData(), size_t(text.size()));
+    }
+
+    QList<QByteArray> encoded;
+    std::vector<std::string_view> views;
+};
+
+template <typename Decode> AppState loadStateWith(const QDateTime &now, Decode decode)
+{
+    const auto bytes = readWholeFile(dataFilePath(stateFileName));
+    if (!bytes) {
+        const AppState state = freshState(now);
+        saveState(state);
+        return state;
+    }
+    if (const auto state = decode(*bytes))
+        return *state;
+    EventLog::append(u"state.json unreadable, using empty state"_s);
+    return freshState(now);
+}
+
+bool canOwe(const LogConfig &log)
+{
+    return log.isRequired && log.hasFolder();
 }
 
 bool owesDay(const LogConfig &log, const AppState &state, const QString &day)
 {
-    return log.isRequired && log.hasFolder() && !isCompleted(state, log.id, day);
+    return canOwe(log) && !isCompleted(state, log.id, day);
+}
+
+// The state's first day is the first day either program ran, so the file is still
+// created then, even while nothing can be owed.
+void createStateIfUnreadable(const QDateTime &now)
+{
+    if (::access(QFile::encodeName(dataFilePath(stateFileName)).constData(), R_OK) != 0)
+        saveState(freshState(now));
 }
 
 } // namespace
@@ -52,41 +112,55 @@ QByteArray encodeState(const AppState &state)
 
 std::optional<AppState> decodeState(const QByteArray &bytes)
 {
-    const auto object = JsonRead::object(bytes);
-    if (!object)
-        return std::nullopt;
-    const auto schemaVersion = JsonRead::integer(object->value(u"schemaVersion"_s));
-    const auto installedOn = JsonRead::string(object->value(u"installedOn"_s));
-    const QJsonValue completedValue = object->value(u"completed"_s);
-    if (!schemaVersion || !installedOn || !completedValue.isObject())
-        return std::nullopt;
-    AppState state{*schemaVersion, *installedOn, {}};
-    const QJsonObject completed = completedValue.toObject();
-    for (auto it = completed.constBegin(); it != completed.constEnd(); ++it) {
-        const auto days = decodeDays(it.value());
-        if (!days)
-            return std::nullopt;
-        state.completed.insert(it.key(), *days);
-    }
-    return state;
+    return decodeStateKeeping(bytes, [](AppState &state, std::string_view logID, simdjson::dom::array list) {
+        QStringList days;
+        days.reserve(qsizetype(list.size()));
+        for (const JsonRead::Element day : list) {
+            const auto text = JsonRead::string(day);
+            if (!text)
+                return false;
+            days.append(*text);
+        }
+        state.completed.insert(QString::fromUtf8(logID.data(), qsizetype(logID.size())), days);
+        return true;
+    });
+}
+
+std::optional<AppState> decodeStateFor(const QByteArray &bytes, const QStringList &logIDs,
+                                       const QStringList &days)
+{
+    const Utf8Texts wantedLogs(logIDs);
+    const Utf8Texts wantedDays(days);
+    return decodeStateKeeping(bytes, [&](AppState &state, std::string_view logID, simdjson::dom::array list) {
+        const auto &logs = wantedLogs.views;
+        const bool wanted = std::find(logs.cbegin(), logs.cend(), logID) != logs.cend();
+        QStringList found;
+        for (const JsonRead::Element day : list) {
+            std::string_view text;
+            if (day.get(text) != simdjson::SUCCESS)
+                return false;
+            for (size_t i = 0; wanted && i < wantedDays.views.size(); ++i) {
+                // Days in a list mostly differ in their last digit: look there first.
+                const std::string_view &wantedDay = wantedDays.views[i];
+                if (!text.empty() && !wantedDay.empty() && text.back() == wantedDay.back() &&
+                    text == wantedDay)
+                    found.append(days.at(qsizetype(i)));
+            }
+        }
+        if (wanted)
+            state.completed.insert(QString::fromUtf8(logID.data(), qsizetype(logID.size())), found);
+        return true;
+    });
 }
 
 AppState loadState(const QDateTime &now)
 {
-    const auto bytes = readWholeFile(dataFilePath(stateFileName));
-    if (!bytes) {
-        const AppState state = freshState(now);
-        saveState(state);
-        return state;
-    }
-    if (const auto state = decodeState(*bytes))
-        return *state;
-    EventLog::append(u"state.json unreadable, using empty state"_s);
-    return freshState(now);
+    return loadStateWith(now, decodeState);
 }
 
 void saveState(const AppState &state)
 {
+    createDataDirectory();
     writeFileAtomically(dataFilePath(stateFileName), encodeState(state));
 }
 
@@ -129,8 +203,26 @@ QList<OwedEntry> owedEntries(const AppConfig &config, const AppState &state, con
 
 QList<OwedEntry> currentOwed(bool includeToday)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    return currentOwed(includeToday, QDateTime::currentDateTime());
+}
+
+QList<OwedEntry> currentOwed(bool includeToday, const QDateTime &now)
+{
     const AppConfig config = loadConfig();
-    const AppState state = loadState(now);
+    QStringList logIDs;
+    for (const LogConfig &log : config.logs) {
+        if (canOwe(log))
+            logIDs.append(log.id);
+    }
+    // Without a required log that has a folder nothing can be owed, whatever state.json says.
+    if (logIDs.isEmpty()) {
+        createStateIfUnreadable(now);
+        return {};
+    }
+    // Only yesterday and today can be owed: the rest of the history is checked, not kept.
+    const QDate today = logicalDayStart(now);
+    const QStringList days{dayKey(today.addDays(-1)), dayKey(today)};
+    const AppState state =
+        loadStateWith(now, [&](const QByteArray &bytes) { return decodeStateFor(bytes, logIDs, days); });
     return owedEntries(config, state, now, includeToday);
 }

@@ -34,11 +34,18 @@ void saveState(const AppState &state);
 
 QByteArray encodeState(const AppState &state);
 std::optional<AppState> decodeState(const QByteArray &bytes);
+// Keeps only these logs' completions on these days, enough to decide what is owed without
+// building the whole history; the file is checked as strictly as by decodeState. Such a
+// state must never be saved.
+std::optional<AppState> decodeStateFor(const QByteArray &bytes, const QStringList &logIDs,
+                                       const QStringList &days);
 
 bool isCompleted(const AppState &state, const QString &logID, const QString &day);
 void markCompleted(AppState &state, const QString &logID, const QString &day);
 
 QList<OwedEntry> owedEntries(const AppConfig &config, const AppState &state, const QDateTime &now,
                              bool includeToday);
-// Reads the clock, config.json and state.json afresh: every owed decision goes through here.
+// Reads config.json and state.json afresh: every owed decision goes through here. The
+// first form reads the clock once; a caller that already holds the moment passes it.
 QList<OwedEntry> currentOwed(bool includeToday);
+QList<OwedEntry> currentOwed(bool includeToday, const QDateTime &now);

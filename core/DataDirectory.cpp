@@ -1,20 +1,64 @@
 #include "DataDirectory.h"
 
 #include "AtomicWrite.h"
+#include "JsonRead.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Compares without copying: this runs several times at every decision.
+bool sameValue(const std::string &kept, const char *value)
+{
+    return value ? kept == value : kept.empty();
+}
+
+// Closes the descriptor on every path out.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString &path)
+        : fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
+    {
+    }
+    ~ReadOnlyFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+    const int fd;
+};
+
+} // namespace
+
+// The path depends only on the environment, so it is worked out again only when the
+// environment changes (tests move HOME and XDG_DATA_HOME between cases).
 QString dataDirectory()
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Vellin"_s;
-    QDir().mkpath(path);
+    static std::string dataHome;
+    static std::string home;
+    static QString path;
+    const char *currentDataHome = std::getenv("XDG_DATA_HOME");
+    const char *currentHome = std::getenv("HOME");
+    if (path.isEmpty() || !sameValue(dataHome, currentDataHome) || !sameValue(home, currentHome)) {
+        dataHome = currentDataHome ? currentDataHome : "";
+        home = currentHome ? currentHome : "";
+        path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Vellin"_s;
+    }
     return path;
 }
 
@@ -23,23 +67,39 @@ QString dataFilePath(const QString &fileName)
     return dataDirectory() + u'/' + fileName;
 }
 
-// Only a regular file (or a link to one) is read: a FIFO or a device under the
-// name could block the program for good.
+// A failure is left to the write that follows, which fails on its own.
+void createDataDirectory()
+{
+    QDir().mkpath(dataDirectory());
+}
+
+// A plain open and read: QFile would add three status calls to every read. Only a regular
+// file (or a link to one) is read: a FIFO or a device under the name could block for good.
 std::optional<QByteArray> readWholeFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+    const ReadOnlyFile file(path);
     struct stat status = {};
-    QFile file;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
+    QByteArray bytes;
+    // One byte more than the size, so that the usual file is read whole and its end seen
+    // by the second read (a file that grows meanwhile is read on), and room past the end
+    // that lets the JSON parser read the bytes in place.
+    const qsizetype capacity = qsizetype(status.st_size) + 1 + JsonRead::padding;
+    qsizetype length = 0;
+    for (;;) {
+        if (length == bytes.size())
+            bytes.resize(std::max(capacity, length * 2));
+        const ssize_t count = ::read(file.fd, bytes.data() + length, size_t(bytes.size() - length));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0)
+            break;
+        length += count;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    bytes.truncate(length);
     return bytes;
 }
 

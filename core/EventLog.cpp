@@ -92,5 +92,6 @@ void EventLog::append(const QString &message)
 {
     const QString timestamp = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
     const QByteArray line = (timestamp + u' ' + message + u'\n').toUtf8();
+    createDataDirectory();
     writeLine(QFile::encodeName(path()), QFile::encodeName(rotatedPath()), line);
 }

@@ -50,8 +50,8 @@ void appendAscii(QByteArray &out, char byte)
     }
 }
 
-// Code points in order, with an unpaired surrogate standing for itself: this
-// orders keys exactly as their UTF-8 bytes would, also where UTF-8 has no bytes.
+// Code points in order, with an unpaired surrogate as the U+FFFD written for it: this
+// orders keys exactly as their UTF-8 bytes.
 std::u32string codePoints(const QString &text)
 {
     std::u32string points;
@@ -61,7 +61,7 @@ std::u32string codePoints(const QString &text)
             points += QChar::surrogateToUcs4(unit, text.at(i + 1));
             ++i;
         } else {
-            points += unit.unicode();
+            points += unit.isSurrogate() ? char32_t(0xfffd) : char32_t(unit.unicode());
         }
     }
     return points;
@@ -92,8 +92,8 @@ void JsonWriter::newline(QByteArray &out, int depth)
     out += QByteArray(depth * 2, ' ');
 }
 
-// Text is written as UTF-8; an unpaired surrogate, which UTF-8 cannot carry, is
-// written as its escape so that the file reads back to the same string.
+// Text is written as UTF-8. An unpaired surrogate, which UTF-8 cannot carry, becomes
+// U+FFFD: its escape would be refused by the reader, and the whole file with it.
 void JsonWriter::writeString(QByteArray &out, const QString &text)
 {
     out += '"';
@@ -103,7 +103,7 @@ void JsonWriter::writeString(QByteArray &out, const QString &text)
             appendAscii(out, char(text.at(i).unicode()));
             ++i;
         } else if (isUnpairedSurrogate(text, i)) {
-            appendUnicodeEscape(out, text.at(i).unicode());
+            out += "\xef\xbf\xbd";
             ++i;
         } else {
             qsizetype end = i + 1;

@@ -13,9 +13,20 @@ QDate logicalDayStart(const QDateTime &moment)
     return local.time().hour() < dayBoundaryHour ? date.addDays(-1) : date;
 }
 
+// Written digit by digit: formatting through asprintf costs several times as much, and
+// both programs write the key of today and yesterday at every decision.
 QString dayKey(QDate date)
 {
-    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
+    const int year = date.year();
+    const int month = date.month();
+    const int day = date.day();
+    if (year < 0 || year > 9999)
+        return QString::asprintf("%04d-%02d-%02d", year, month, day);
+    const auto digit = [](int value) { return QChar(char16_t(u'0' + value % 10)); };
+    const QChar key[] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year),
+                         QChar(u'-'),        digit(month / 10), digit(month),     QChar(u'-'),
+                         digit(day / 10),    digit(day)};
+    return QString(key, std::size(key));
 }
 
 QDate dateFromDayKey(const QString &key)

@@ -3,7 +3,8 @@
 #include "DataDirectory.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -22,15 +23,17 @@ QString updateMarkerPath()
 // Leaves the file open on success, so that a caller can stamp it.
 bool writeEmptyFile(QFile &file)
 {
+    createDataDirectory();
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 } // namespace
 
+// Plain status calls: both run at every decision of both programs.
 bool killSwitchOn()
 {
-    const QFileInfo marker(killSwitchPath());
-    return marker.exists() || marker.isSymLink();
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(killSwitchPath()).constData(), &status) == 0;
 }
 
 void setKillSwitch(bool on)
@@ -58,9 +61,12 @@ void clearUpdateMarker()
 
 bool isUpdating(const QDateTime &now)
 {
-    const QFileInfo marker(updateMarkerPath());
-    if (!marker.exists())
+    // statx, as QFileInfo does: a clock moved by libfaketime (the session tests do so)
+    // shifts the times that stat reports, but leaves statx alone.
+    struct statx status = {};
+    if (::statx(AT_FDCWD, QFile::encodeName(updateMarkerPath()).constData(), 0, STATX_MTIME, &status) != 0 ||
+        !(status.stx_mask & STATX_MTIME))
         return false;
-    const QDateTime modified = marker.lastModified();
-    return modified.isValid() && modified.secsTo(now) < updateMarkerMaxAgeSeconds;
+    const qint64 modifiedMs = qint64(status.stx_mtime.tv_sec) * 1000 + status.stx_mtime.tv_nsec / 1000000;
+    return (now.toMSecsSinceEpoch() - modifiedMs) / 1000 < updateMarkerMaxAgeSeconds;
 }

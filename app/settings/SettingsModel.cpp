@@ -12,11 +12,20 @@ SettingsModel::SettingsModel(QObject *parent)
       m_paused(killSwitchOn())
 {
     refreshMissingFolders();
-    // The timer is a child of the model, so it never outlives it; it keeps running
-    // while the window is closed.
     m_folderTimer.setInterval(folderCheckIntervalMs);
     connect(&m_folderTimer, &QTimer::timeout, this, &SettingsModel::refreshMissingFolders);
-    m_folderTimer.start();
+}
+
+// Only the settings window shows the result, so the folders are watched only while it is
+// shown; it looks again as soon as it reappears.
+void SettingsModel::setWatchingFolders(bool watching)
+{
+    if (watching) {
+        refreshMissingFolders();
+        m_folderTimer.start();
+    } else {
+        m_folderTimer.stop();
+    }
 }
 
 std::optional<LogConfig> SettingsModel::log(const QString &id) const

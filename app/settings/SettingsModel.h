@@ -41,6 +41,9 @@ public:
 
     void reload();
     void refreshMissingFolders();
+    // Rechecks the folders every two seconds while on.
+    void setWatchingFolders(bool watching);
+    bool watchingFolders() const { return m_folderTimer.isActive(); }
 
     void setPromptHour(int hour);
     void setPromptMinute(int minute);

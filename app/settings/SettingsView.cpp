@@ -89,7 +89,16 @@ void SettingsView::setFolderChooser(LogsPane::FolderChooser chooser)
 void SettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (m_model)
+        m_model->setWatchingFolders(true);
     m_viewState->selectInitialLog();
+}
+
+void SettingsView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_model)
+        m_model->setWatchingFolders(false);
 }
 
 void SettingsView::changeEvent(QEvent *event)

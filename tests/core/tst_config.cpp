@@ -1,11 +1,15 @@
 #include "AppConfig.h"
+#include "AppState.h"
 #include "DataDirectory.h"
 #include "EventLog.h"
+#include "Markers.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <functional>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,13 +43,53 @@ private Q_SLOTS:
         QDir().mkpath(environment.dataHome());
     }
 
-    void dataDirectoryIsCreatedOnEveryCall()
+    void dataDirectoryIsCreatedOnlyByWriters_data()
     {
-        const QString path = dataDirectory();
-        QCOMPARE(path, environment.dataHome() + u"/Vellin"_s);
-        QDir(path).removeRecursively();
-        dataDirectory();
-        QVERIFY(QFileInfo(path).isDir());
+        QTest::addColumn<std::function<void()>>("operation");
+        QTest::addColumn<QString>("writtenFile");
+        QTest::newRow("dataDirectory") << std::function<void()>([] { dataDirectory(); }) << QString();
+        QTest::newRow("killSwitchOn") << std::function<void()>([] { killSwitchOn(); }) << QString();
+        QTest::newRow("isUpdating") << std::function<void()>([] { isUpdating(QDateTime::currentDateTime()); })
+                                    << QString();
+        QTest::newRow("setKillSwitch(false)")
+            << std::function<void()>([] { setKillSwitch(false); }) << QString();
+        QTest::newRow("clearUpdateMarker") << std::function<void()>([] { clearUpdateMarker(); }) << QString();
+        QTest::newRow("saveConfig") << std::function<void()>([] { saveConfig(defaultConfig()); })
+                                    << u"config.json"_s;
+        QTest::newRow("loadConfig") << std::function<void()>([] { loadConfig(); }) << u"config.json"_s;
+        QTest::newRow("saveState") << std::function<void()>([] {
+            saveState(freshState(QDateTime::currentDateTime()));
+        }) << u"state.json"_s;
+        QTest::newRow("currentOwed") << std::function<void()>([] { currentOwed(false); }) << u"state.json"_s;
+        QTest::newRow("setKillSwitch(true)")
+            << std::function<void()>([] { setKillSwitch(true); }) << u"DISABLE"_s;
+        QTest::newRow("markUpdating") << std::function<void()>([] { markUpdating(); }) << u"UPDATING"_s;
+        QTest::newRow("EventLog::append")
+            << std::function<void()>([] { EventLog::append(u"line"_s); }) << u"agent.log"_s;
+    }
+
+    void dataDirectoryIsCreatedOnlyByWriters()
+    {
+        QFETCH(std::function<void()>, operation);
+        QFETCH(QString, writtenFile);
+        const QString path = environment.dataHome() + u"/Vellin"_s;
+        QCOMPARE(dataDirectory(), path);
+        QDir(environment.dataHome()).removeRecursively();
+
+        operation();
+        QCOMPARE(QFileInfo(path).isDir(), !writtenFile.isEmpty());
+        if (!writtenFile.isEmpty())
+            QVERIFY(QFileInfo::exists(path + u'/' + writtenFile));
+    }
+
+    void dataDirectoryFollowsTheEnvironment()
+    {
+        const QString elsewhere = environment.makeFolder(u"elsewhere"_s);
+        qputenv("XDG_DATA_HOME", elsewhere.toUtf8());
+        const QString moved = dataDirectory();
+        qputenv("XDG_DATA_HOME", environment.dataHome().toUtf8());
+        QCOMPARE(moved, elsewhere + u"/Vellin"_s);
+        QCOMPARE(dataDirectory(), environment.dataHome() + u"/Vellin"_s);
     }
 
     void missingFileWritesDefaultsByteForByte()
@@ -91,25 +135,21 @@ private Q_SLOTS:
         QVERIFY(logContents().isEmpty());
     }
 
-    // Text that UTF-8 cannot carry (an unpaired surrogate from a hand-edited file)
-    // is kept as its escape, never replaced.
-    void unpairedSurrogatesSurviveASave()
+    // Text that UTF-8 cannot carry (a template pasted with half a character) is saved as
+    // U+FFFD, so the file stays readable; the rest of the text is kept as it is.
+    void unpairedSurrogatesAreSavedReadably()
     {
-        writeConfig(
-            R"({"interruptLogout":true,"promptHour":21,"promptMinute":0,"schemaVersion":1,"logs":[)"
-            R"({"id":"a\ude00b","name":"\ud83d","template":"x\udfff\ud800y","isRequired":true,"folderPath":"\/j\udc00"}]})");
-        const AppConfig loaded = loadConfig();
-        QCOMPARE(loaded.logs.size(), 1);
-        QCOMPARE(loaded.logs.first().templateText, QString(u"x\xdfff\xd800"
-                                                           u"y"_s));
-        saveConfig(loaded);
+        AppConfig config = defaultConfig();
+        config.logs.first().templateText = QString(u"x\xdfff"_s) + u"y"_s;
+        config.logs.first().name = QString(u"\xd83d"_s);
+        saveConfig(config);
         QFile file(configPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray saved = file.readAll();
-        for (const char *member : {R"("id" : "a\ude00b")", R"("name" : "\ud83d")",
-                                   R"("template" : "x\udfff\ud800y")", R"("folderPath" : "\/j\udc00")"})
-            QVERIFY2(saved.contains(member), member);
-        QCOMPARE(loadConfig(), loaded);
+        QVERIFY2(saved.contains("\"template\" : \"x\xef\xbf\xbdy\""), saved.constData());
+        const AppConfig loaded = loadConfig();
+        QCOMPARE(loaded.logs.first().templateText, u"x\ufffdy"_s);
+        QCOMPARE(loaded.logs.first().name, u"\ufffd"_s);
         QVERIFY(logContents().isEmpty());
     }
 
@@ -197,6 +237,58 @@ private Q_SLOTS:
         QCOMPARE(config.logs.size(), 1);
         QCOMPARE(formatName(config.logs.first().format), format);
         QCOMPARE(config.logs.first().folderPath.value_or(QString()), folder);
+    }
+
+    // Numbers, repeated members and the document as a whole; -1 stands for undecodable.
+    void documentAndNumberRules_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("promptHour");
+
+        const auto withHour = [](const char *hour, const char *extra = "") {
+            return QByteArray(
+                       R"({"interruptLogout":true,"logs":[],"promptMinute":0,"schemaVersion":1,"promptHour":)") +
+                   hour + extra + "}";
+        };
+        QTest::newRow("21.0 is 21") << withHour("21.0") << 21;
+        QTest::newRow("2.1e1 is 21") << withHour("2.1e1") << 21;
+        QTest::newRow("-0 is 0") << withHour("-0") << 0;
+        QTest::newRow("smallest int") << withHour("-2147483648") << std::numeric_limits<int>::min();
+        QTest::newRow("beyond int") << withHour("2147483648") << -1;
+        QTest::newRow("beyond int64") << withHour("18446744073709551616") << -1;
+        QTest::newRow("beyond double") << withHour("1e400") << -1;
+        QTest::newRow("21.5") << withHour("21.5") << -1;
+        QTest::newRow("true") << withHour("true") << -1;
+        QTest::newRow("null") << withHour("null") << -1;
+        QTest::newRow("the last of two members counts") << withHour("1", R"(,"promptHour":5)") << 5;
+        QTest::newRow("a bad last member fails") << withHour("1", R"(,"promptHour":"5")") << -1;
+        QTest::newRow("a bad earlier member is dropped")
+            << QByteArray(R"({"promptHour":"x",)") + withHour("21").mid(1) << 21;
+        QTest::newRow("escaped member name")
+            << withHour("21").replace("promptMinute", "prompt\\u004dinute") << 21;
+        QTest::newRow("byte-order mark") << "\xef\xbb\xbf" + withHour("21") << 21;
+        QTest::newRow("white space around") << " \n\t" + withHour("21") + "\r\n " << 21;
+        QTest::newRow("text after the object") << withHour("21") + "x" << -1;
+        QTest::newRow("two objects") << withHour("21") + withHour("21") << -1;
+        QTest::newRow("invalid UTF-8 in an unread member") << withHour("21", ",\"x\":\"\xff\"") << -1;
+        QTest::newRow("overlong UTF-8") << withHour("21", ",\"x\":\"\xc1\x81\"") << -1;
+        QTest::newRow("UTF-8 encoded surrogate") << withHour("21", ",\"x\":\"\xed\xa0\x80\"") << -1;
+        QTest::newRow("lone surrogate escape") << withHour("21", R"(,"x":"\ud800")") << -1;
+        QTest::newRow("surrogate pair escape") << withHour("21", R"(,"x":"\ud83d\ude00")") << 21;
+        QTest::newRow("unknown escape") << withHour("21", R"(,"x":"\x")") << -1;
+        QTest::newRow("raw control character in a string") << withHour("21", ",\"x\":\"a\tb\"") << -1;
+        QTest::newRow("number ending in a dot") << withHour("21.") << -1;
+        QTest::newRow("leading zero") << withHour("021") << -1;
+    }
+
+    void documentAndNumberRules()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, promptHour);
+        const auto config = decodeConfig(json);
+        QCOMPARE(config.has_value(), promptHour != -1);
+        if (config)
+            QCOMPARE(config->promptHour, promptHour);
     }
 
     void undecodableFileIsLoggedOnEveryLoadUntilSaved()

@@ -20,7 +20,7 @@ QByteArray contents(const QString &path)
 
 void fillLog(qint64 size)
 {
-    dataDirectory();
+    createDataDirectory();
     QFile file(EventLog::path());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QByteArray line(99, 'x');
@@ -101,7 +101,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, kept);
-        dataDirectory();
+        createDataDirectory();
         QFile file(EventLog::path());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(before);

@@ -9,10 +9,17 @@
 #include <QTest>
 #include <QTimeZone>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A state whose one completed log has this key, as written in the file.
+QByteArray withKey(const char *key)
+{
+    return "{\"completed\":{\"" + QByteArray(key) + "\":[\"2024-03-04\"]},\"installedOn\":\"2024-03-04\",\"schemaVersion\":2}";
+}
 
 QDateTime at(const char *local)
 {
@@ -51,6 +58,26 @@ private Q_SLOTS:
         QDir(environment.dataHome()).removeRecursively();
         QDir().mkpath(environment.dataHome());
         qputenv("TZ", "Europe/Berlin");
+    }
+
+    void dayKeyPadsEveryField_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("2024-03-05") << QDate(2024, 3, 5) << u"2024-03-05"_s;
+        QTest::newRow("2024-12-31") << QDate(2024, 12, 31) << u"2024-12-31"_s;
+        QTest::newRow("year 7") << QDate(7, 10, 1) << u"0007-10-01"_s;
+        QTest::newRow("year 9999") << QDate(9999, 1, 19) << u"9999-01-19"_s;
+        QTest::newRow("year 10000") << QDate(10000, 2, 29) << u"10000-02-29"_s;
+        QTest::newRow("before year 1") << QDate(-44, 3, 15) << u"-044-03-15"_s;
+        QTest::newRow("invalid") << QDate() << u"0000-00-00"_s;
+    }
+
+    void dayKeyPadsEveryField()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, key);
+        QCOMPARE(dayKey(date), key);
     }
 
     void minutesSinceBoundary_data()
@@ -269,18 +296,6 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("written");
-        const auto withKey = [](const char *key) {
-            return "{\"completed\":{\"" + QByteArray(key) +
-                   "\":[\"2024-03-04\"]},\"installedOn\":\"2024-03-04\",\"schemaVersion\":2}";
-        };
-        QTest::newRow("lone low surrogate") << withKey("a\\ude00b")
-                                            << QString(u"a\xde00"
-                                                       u"b"_s)
-                                            << QByteArray("\"a\\ude00b\" : [");
-        QTest::newRow("lone high surrogate at the end")
-            << withKey("a\\ud83d") << QString(u"a\xd83d"_s) << QByteArray("\"a\\ud83d\" : [");
-        QTest::newRow("pair in the wrong order") << withKey("\\ude00\\ud83d") << QString(u"\xde00\xd83d"_s)
-                                                 << QByteArray("\"\\ude00\\ud83d\" : [");
         QTest::newRow("escaped pair becomes UTF-8")
             << withKey("\\ud83d\\ude00") << u"😀"_s << QByteArray("\"\xf0\x9f\x98\x80\" : [");
         QTest::newRow("escaped control characters")
@@ -303,15 +318,45 @@ private Q_SLOTS:
         QCOMPARE(encodeState(*decodeState(saved)), saved);
     }
 
-    // Keys are ordered by their code points, as their UTF-8 bytes would order them.
+    // A lone surrogate escape (a hand-edited file) names no character: the file is refused
+    // like any other undecodable one, and left as it is.
+    void loneSurrogateEscapesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("lone low surrogate") << withKey("a\\ude00b");
+        QTest::newRow("lone high surrogate at the end") << withKey("a\\ud83d");
+        QTest::newRow("pair in the wrong order") << withKey("\\ude00\\ud83d");
+    }
+
+    void loneSurrogateEscapesAreRefused()
+    {
+        QFETCH(QByteArray, json);
+        QCOMPARE(decodeState(json), std::nullopt);
+    }
+
+    // Text that UTF-8 cannot carry is saved as U+FFFD, so Vellin never writes a file that
+    // it would refuse to read.
+    void unpairedSurrogatesAreSavedReadably()
+    {
+        AppState state = freshState(at("2024-03-04 10:00"));
+        markCompleted(state, QString(u"a\xde00"_s) + u"b"_s, u"2024-03-04"_s);
+        const QByteArray saved = encodeState(state);
+        QVERIFY2(saved.contains("\"a\xef\xbf\xbd" "b\" : ["), saved.constData());
+        const auto loaded = decodeState(saved);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->completed.keys(), QStringList{u"a\ufffdb"_s});
+    }
+
+    // Keys are ordered by their code points, as their UTF-8 bytes would order them
+    // (UTF-16 would put the emoji before U+E000).
     void keysInCodePointOrder()
     {
         AppState state = freshState(at("2024-03-04 10:00"));
-        for (const QString &id : {u"\xffff"_s, u"😀"_s, QString(u"\xde00"_s), u"z"_s})
+        for (const QString &id : {u"\xffff"_s, u"😀"_s, QString(u"\xe000"_s), u"z"_s})
             markCompleted(state, id, u"2024-03-04"_s);
         const QByteArray saved = encodeState(state);
-        QVERIFY(saved.indexOf("\"z\"") < saved.indexOf("\"\\ude00\""));
-        QVERIFY(saved.indexOf("\"\\ude00\"") < saved.indexOf("\"\xef\xbf\xbf\""));
+        QVERIFY(saved.indexOf("\"z\"") < saved.indexOf("\"\xee\x80\x80\""));
+        QVERIFY(saved.indexOf("\"\xee\x80\x80\"") < saved.indexOf("\"\xef\xbf\xbf\""));
         QVERIFY(saved.indexOf("\"\xef\xbf\xbf\"") < saved.indexOf("\"\xf0\x9f\x98\x80\""));
         QCOMPARE(decodeState(saved), state);
     }
@@ -328,7 +373,7 @@ private Q_SLOTS:
     void undecodableStateIsLoggedAndLeftInPlace()
     {
         QFETCH(QByteArray, json);
-        dataDirectory();
+        createDataDirectory();
         QFile file(statePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(json);
@@ -343,6 +388,51 @@ private Q_SLOTS:
         QVERIFY(log.readAll().endsWith(" state.json unreadable, using empty state\n"));
     }
 
+    // The owed-only decoding keeps just the asked logs and days, and refuses exactly what
+    // the whole decoding refuses, even in lists it does not keep.
+    void stateDecodersAgree_data()
+    {
+        QTest::addColumn<QByteArray>("completed");
+        QTest::newRow("plain") << QByteArray(
+            R"({"a":["2024-03-03","2024-03-04","2024-03-05"],"b":["2024-03-05"]})");
+        QTest::newRow("nothing completed") << QByteArray("{}");
+        QTest::newRow("empty list") << QByteArray(R"({"a":[]})");
+        QTest::newRow("only another log") << QByteArray(R"({"c":["2024-03-04"]})");
+        QTest::newRow("escaped log and day") << QByteArray(R"({"\u0061":["2024\u002d03-04"]})");
+        QTest::newRow("the last of two lists counts")
+            << QByteArray(R"({"a":["2024-03-04"],"a":["2024-03-05"]})");
+        QTest::newRow("a bad earlier list is dropped") << QByteArray(R"({"a":[1],"a":["2024-03-05"]})");
+        QTest::newRow("day not a string in another log")
+            << QByteArray(R"({"a":["2024-03-04"],"c":[20240304]})");
+        QTest::newRow("days not a list in another log")
+            << QByteArray(R"({"a":["2024-03-04"],"c":"2024-03-04"})");
+        QTest::newRow("invalid UTF-8 in another log")
+            << QByteArray("{\"a\":[\"2024-03-04\"],\"c\":[\"\xff\"]}");
+        QTest::newRow("completed not an object") << QByteArray(R"([["a","2024-03-04"]])");
+    }
+
+    void stateDecodersAgree()
+    {
+        QFETCH(QByteArray, completed);
+        const QByteArray json =
+            R"({"installedOn":"2024-03-01","schemaVersion":2,"completed":)" + completed + "}";
+        const QStringList logs{u"a"_s, u"b"_s};
+        const QStringList days{u"2024-03-04"_s, u"2024-03-05"_s};
+        const auto whole = decodeState(json);
+        const auto owedOnly = decodeStateFor(json, logs, days);
+        QCOMPARE(owedOnly.has_value(), whole.has_value());
+        if (!whole)
+            return;
+        QCOMPARE(owedOnly->installedOn, whole->installedOn);
+        QCOMPARE(owedOnly->schemaVersion, whole->schemaVersion);
+        for (const QString &log : logs) {
+            for (const QString &day : days)
+                QCOMPARE(isCompleted(*owedOnly, log, day), isCompleted(*whole, log, day));
+        }
+        QVERIFY(!owedOnly->completed.contains(u"c"_s));
+        QVERIFY(!isCompleted(*owedOnly, u"a"_s, u"2024-03-03"_s));
+    }
+
     void currentOwedReadsTheFilesAfresh()
     {
         QVERIFY(currentOwed(true).isEmpty()); // the default log has no folder
@@ -353,6 +443,46 @@ private Q_SLOTS:
         state.installedOn = u"2000-01-01"_s;
         saveState(state);
         QCOMPARE(currentOwed(true).size(), 2);
+    }
+
+    void currentOwedDecidesAtTheGivenMoment()
+    {
+        AppConfig config = defaultConfig();
+        config.logs = {requiredLog(u"work"_s)};
+        saveConfig(config);
+        saveState(AppState{2, u"2024-03-04"_s, {}});
+        QCOMPARE(describe(currentOwed(false, at("2024-03-04 20:59"))), QString());
+        QCOMPARE(describe(currentOwed(false, at("2024-03-04 21:00"))), u"work@2024-03-04"_s);
+        QCOMPARE(describe(currentOwed(true, at("2024-03-04 10:00"))), u"work@2024-03-04"_s);
+    }
+
+    // With no required log that has a folder, state.json is not even read: a damaged
+    // one is left alone and not logged, a missing one is still created that day.
+    void nothingToOweLeavesTheStateUnread_data()
+    {
+        QTest::addColumn<std::optional<QByteArray>>("stateFile");
+        QTest::newRow("damaged") << std::optional<QByteArray>("state");
+        QTest::newRow("missing") << std::optional<QByteArray>();
+    }
+
+    void nothingToOweLeavesTheStateUnread()
+    {
+        QFETCH(std::optional<QByteArray>, stateFile);
+        AppConfig config = defaultConfig();
+        config.logs.append(
+            LogConfig{u"optional"_s, u"Optional"_s, u"/logs"_s, false, QString(), LogFormat::text});
+        config.logs.append(LogConfig{u"empty"_s, u"Empty"_s, QString(), true, QString(), LogFormat::text});
+        saveConfig(config);
+        if (stateFile) {
+            QFile file(statePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(*stateFile);
+        }
+
+        const QDateTime now = at("2024-03-09 22:00");
+        QVERIFY(currentOwed(true, now).isEmpty());
+        QVERIFY(!QFileInfo::exists(EventLog::path()));
+        QCOMPARE(loadState(now.addDays(5)), stateFile ? freshState(now.addDays(5)) : freshState(now));
     }
 };
 

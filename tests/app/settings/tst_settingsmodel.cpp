@@ -109,6 +109,7 @@ void TestSettingsModel::constructionWritesDefaultsWhenNoFileExists()
 
 void TestSettingsModel::constructionLeavesAnUndecodableFileForReloadToReplace()
 {
+    createDataDirectory();
     QFile file(configPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("{ not json");
@@ -352,8 +353,10 @@ void TestSettingsModel::missingFoldersFollowTheFileSystem()
     saveConfig(config);
     SettingsModel model;
     QCOMPARE(model.missingFolders(), QSet<QString>{u"file"_s});
+    QVERIFY(!model.watchingFolders());
 
-    // Noticed by the two-second timer alone, no window and no action involved.
+    // Noticed by the two-second timer alone while watching, no action involved.
+    model.setWatchingFolders(true);
     QVERIFY(QDir(folder).removeRecursively());
     QTRY_COMPARE_WITH_TIMEOUT(model.missingFolders(), (QSet<QString>{u"file"_s, u"folder"_s}), 15000);
     QVERIFY(QDir().mkpath(folder));

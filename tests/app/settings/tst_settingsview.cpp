@@ -75,6 +75,7 @@ private Q_SLOTS:
     void choosingAFolderEnablesRequired();
     void duplicateFolderShowsTheMessageLine();
     void missingFolderLineFollowsTheFolder();
+    void foldersAreWatchedOnlyWhileShown();
     void formatAndTemplateWriteBack();
     void vanishedSelectionShowsThePlaceholder();
     void aboutShowsVersionAndRunsActions();
@@ -141,6 +142,24 @@ void TestSettingsView::windowIsFixedAndReused()
     QCOMPARE(model->pane(), SettingsPane::logs);
     QCOMPARE(view->viewState()->selectedID(), u"second"_s);
     QCOMPARE(byName<QLineEdit>(view.get(), u"Name"_s)->text(), u"second"_s);
+}
+
+// The two-second folder check serves only this window: it runs while the window is shown
+// and looks again at once when the window comes back.
+void TestSettingsView::foldersAreWatchedOnlyWhileShown()
+{
+    const QString folder = environment->makeFolder(u"journal"_s);
+    AppConfig config = defaultConfig();
+    config.logs.first().folderPath = folder;
+    makeView(config);
+    QVERIFY(model->watchingFolders());
+
+    view->close();
+    QVERIFY(!model->watchingFolders());
+    QVERIFY(QDir(folder).removeRecursively());
+    view->show();
+    QVERIFY(model->watchingFolders());
+    QCOMPARE(model->missingFolders(), QSet<QString>{u"work"_s});
 }
 
 void TestSettingsView::sidebarSwitchesPanes()
