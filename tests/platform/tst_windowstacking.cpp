@@ -87,7 +87,7 @@ bool keptAbove(quint32 window)
 
 } // namespace
 
-class WindowStackingTest : public QObject
+class TestWindowStacking : public QObject
 {
     Q_OBJECT
 
@@ -112,14 +112,14 @@ private:
     X11WindowStacking stacking;
 };
 
-void WindowStackingTest::panelHintsPutTheWindowOnEveryWorkspace_data()
+void TestWindowStacking::panelHintsPutTheWindowOnEveryWorkspace_data()
 {
     QTest::addColumn<bool>("beforeShow");
     QTest::newRow("before the window is shown") << true;
     QTest::newRow("on a shown window") << false;
 }
 
-void WindowStackingTest::panelHintsPutTheWindowOnEveryWorkspace()
+void TestWindowStacking::panelHintsPutTheWindowOnEveryWorkspace()
 {
     QFETCH(bool, beforeShow);
     AppWindow window(QRect(100, 100, 300, 200), Qt::Tool);
@@ -147,7 +147,7 @@ void WindowStackingTest::panelHintsPutTheWindowOnEveryWorkspace()
                              10000);
 }
 
-void WindowStackingTest::raiseKeepsTheKeyboardWithTheOtherProgram()
+void TestWindowStacking::raiseKeepsTheKeyboardWithTheOtherProgram()
 {
     AppWindow window(QRect(100, 100, 300, 200));
     window.showManaged();
@@ -163,7 +163,7 @@ void WindowStackingTest::raiseKeepsTheKeyboardWithTheOtherProgram()
     QVERIFY(!window.isActive());
 }
 
-void WindowStackingTest::activateTakesTheKeyboard()
+void TestWindowStacking::activateTakesTheKeyboard()
 {
     AppWindow window(QRect(100, 100, 300, 200));
     window.showManaged();
@@ -179,14 +179,14 @@ void WindowStackingTest::activateTakesTheKeyboard()
     QTRY_COMPARE_WITH_TIMEOUT(window.typed, u"hello"_s, 10000);
 }
 
-void WindowStackingTest::withoutTheWindowManagersSupportQtRaises_data()
+void TestWindowStacking::withoutTheWindowManagersSupportQtRaises_data()
 {
     QTest::addColumn<bool>("activate");
     QTest::newRow("raise") << false;
     QTest::newRow("activate") << true;
 }
 
-void WindowStackingTest::withoutTheWindowManagersSupportQtRaises()
+void TestWindowStacking::withoutTheWindowManagersSupportQtRaises()
 {
     QFETCH(bool, activate);
     AppWindow window(QRect(100, 100, 300, 200));
@@ -206,7 +206,7 @@ void WindowStackingTest::withoutTheWindowManagersSupportQtRaises()
         QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), window.id(), 10000);
 }
 
-void WindowStackingTest::coverage_data()
+void TestWindowStacking::coverage_data()
 {
     QTest::addColumn<QRect>("window");
     QTest::addColumn<QList<QRect>>("others");
@@ -226,7 +226,7 @@ void WindowStackingTest::coverage_data()
         << QRect(1180, 250, 300, 150) << QList<QRect>{{1000, 100, 400, 500}} << Coverage::covered;
 }
 
-void WindowStackingTest::coverage()
+void TestWindowStacking::coverage()
 {
     QFETCH(QRect, window);
     QFETCH(QList<QRect>, others);
@@ -242,7 +242,7 @@ void WindowStackingTest::coverage()
     QCOMPARE(stacking.coverage(&appWindow), expected);
 }
 
-void WindowStackingTest::windowsNotShownDoNotCover_data()
+void TestWindowStacking::windowsNotShownDoNotCover_data()
 {
     QTest::addColumn<QStringList>("hide");
     QTest::newRow("minimised") << QStringList{u"xdotool"_s, u"windowminimize"_s, u"%1"_s};
@@ -251,7 +251,7 @@ void WindowStackingTest::windowsNotShownDoNotCover_data()
     QTest::newRow("unmapped") << QStringList{u"xdotool"_s, u"windowunmap"_s, u"%1"_s};
 }
 
-void WindowStackingTest::windowsNotShownDoNotCover()
+void TestWindowStacking::windowsNotShownDoNotCover()
 {
     QFETCH(QStringList, hide);
     AppWindow window(QRect(200, 250, 300, 150));
@@ -268,7 +268,7 @@ void WindowStackingTest::windowsNotShownDoNotCover()
     QCOMPARE(stacking.coverage(&window), Coverage::visible);
 }
 
-void WindowStackingTest::coverageIsUnknownWhereTheListCannotTell_data()
+void TestWindowStacking::coverageIsUnknownWhereTheListCannotTell_data()
 {
     QTest::addColumn<QByteArray>("waylandDisplay");
     QTest::addColumn<bool>("withoutList");
@@ -276,7 +276,7 @@ void WindowStackingTest::coverageIsUnknownWhereTheListCannotTell_data()
     QTest::newRow("without the stacking list") << QByteArray() << true;
 }
 
-void WindowStackingTest::coverageIsUnknownWhereTheListCannotTell()
+void TestWindowStacking::coverageIsUnknownWhereTheListCannotTell()
 {
     QFETCH(QByteArray, waylandDisplay);
     QFETCH(bool, withoutList);
@@ -294,7 +294,7 @@ void WindowStackingTest::coverageIsUnknownWhereTheListCannotTell()
     QCOMPARE(coverage, Coverage::unknown);
 }
 
-void WindowStackingTest::keepAboveHoldsOneWindowOverAnotherWithoutRecreatingIt()
+void TestWindowStacking::keepAboveHoldsOneWindowOverAnotherWithoutRecreatingIt()
 {
     AppWindow panel(QRect(100, 100, 400, 250), Qt::Tool | Qt::WindowStaysOnTopHint);
     panel.showManaged();
@@ -334,7 +334,7 @@ void WindowStackingTest::keepAboveHoldsOneWindowOverAnotherWithoutRecreatingIt()
     QVERIFY(isViewable(settingsId));
 }
 
-void WindowStackingTest::keepAboveOnAHiddenWindowTakesEffectWhenShown()
+void TestWindowStacking::keepAboveOnAHiddenWindowTakesEffectWhenShown()
 {
     AppWindow window(QRect(300, 200, 400, 300));
     window.create();
@@ -347,7 +347,7 @@ void WindowStackingTest::keepAboveOnAHiddenWindowTakesEffectWhenShown()
     QVERIFY(isAbove(window.id(), other.id()));
 }
 
-void WindowStackingTest::windowsNotShownAreSafe()
+void TestWindowStacking::windowsNotShownAreSafe()
 {
     AppWindow panel(QRect(100, 100, 400, 250));
     AppWindow window(QRect(300, 200, 400, 300));
@@ -374,5 +374,5 @@ void WindowStackingTest::windowsNotShownAreSafe()
     QVERIFY(!isViewable(window.id()));
 }
 
-QTEST_MAIN(WindowStackingTest)
+QTEST_MAIN(TestWindowStacking)
 #include "tst_windowstacking.moc"
