@@ -63,6 +63,12 @@ bool hasFolder(const LogConfig &log)
     return log.folderPath && !log.folderPath->isEmpty();
 }
 
+bool helperRegistered()
+{
+    const HelperControl::State state = HelperControl::currentState();
+    return state == HelperControl::State::on || state == HelperControl::State::needsApproval;
+}
+
 } // namespace
 
 AppDelegate::AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, Clock clock,
@@ -83,7 +89,7 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(m_menu->aboutAction(), &QAction::triggered, this, &AppDelegate::showAbout);
     connect(m_menu->checkForUpdatesAction(), &QAction::triggered, this, &AppDelegate::checkForUpdates);
     connect(m_menu->settingsAction(), &QAction::triggered, this, &AppDelegate::openSettings);
-    connect(m_menu->quitAction(), &QAction::triggered, this, [] { QCoreApplication::exit(0); });
+    connect(m_menu->quitAction(), &QAction::triggered, this, &AppDelegate::quit);
     connect(m_menu.get(), &AppMenu::opened, this, &AppDelegate::reopen);
     clearUpdateMarker();
     refreshHelperRegistration();
@@ -100,6 +106,36 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::reopen()
 {
     showPrompt();
+}
+
+AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate(const std::optional<QString> &reason)
+{
+    flushDrafts(false);
+    const QDateTime now = m_clock();
+    if (isUpdating(now))
+        return TerminateReply::now;
+    EventLog::append(u"[app] terminate requested: reason="_s + reason.value_or(u"none"_s));
+    if (!reason || killSwitchOn())
+        return TerminateReply::now;
+    const AppConfig config = loadConfig();
+    if (!config.interruptLogout) {
+        EventLog::append(u"[app] interruption disabled, allowing"_s);
+        return TerminateReply::now;
+    }
+    // The end of the session waits for today's entry even before the prompt time.
+    if (!owedEntries(config, loadState(now), now, true).isEmpty()) {
+        EventLog::append(u"[app] system quit while owed, showing panel, replying terminateCancel"_s);
+        showPrompt();
+        return TerminateReply::cancel;
+    }
+    EventLog::append(u"[app] nothing owed, allowing"_s);
+    return TerminateReply::now;
+}
+
+void AppDelegate::quit()
+{
+    if (applicationShouldTerminate(std::nullopt) == TerminateReply::now)
+        Q_EMIT quitRequested();
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -129,6 +165,10 @@ void AppDelegate::installActions()
     m_settingsModel.setOnCheckUpdates([self] {
         if (self)
             self->checkForUpdates();
+    });
+    m_settingsModel.setOnUninstall([self] {
+        if (self)
+            self->confirmUninstall();
     });
 }
 
@@ -494,6 +534,36 @@ void AppDelegate::offerHelperOnFirstRun()
                     {u"Open Startup Settings"_s, u"Later"_s});
     if (next == 0)
         HelperControl::openLoginItemsSettings();
+}
+
+void AppDelegate::confirmUninstall()
+{
+    const int choice =
+        Alert::show(QMessageBox::Information, u"Prepare Vellin for uninstalling?"_s,
+                    u"Vellin will quit and show its program file. Remove it with your package manager, or "
+                    u"delete it there. Your log files are never touched."_s,
+                    {u"Quit and Show Program File"_s, u"Cancel"_s});
+    if (choice == 0)
+        prepareUninstall();
+}
+
+void AppDelegate::prepareUninstall()
+{
+    flushDrafts(false);
+    if (helperRegistered()) {
+        const std::optional<QString> error = HelperControl::turnOff();
+        // A failure that still left the entry gone is as good as success.
+        if (error && helperRegistered()) {
+            Alert::show(QMessageBox::Warning, u"Couldn't turn off the helper"_s,
+                        *error +
+                            u"\n\nRemove Vellin from your desktop's startup applications, then try again."_s,
+                        {u"OK"_s});
+            return;
+        }
+    }
+    HelperControl::quitRunningAgents();
+    m_processes.revealFile(Processes::applicationPath());
+    quit();
 }
 
 bool AppDelegate::panelVisible() const

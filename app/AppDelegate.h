@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppMenu;
 class ProgramBus;
@@ -37,6 +38,11 @@ public:
     static constexpr std::chrono::milliseconds updateCheckLiftSpacing{50};
 
     using Clock = std::function<QDateTime()>;
+    enum class TerminateReply
+    {
+        now,
+        cancel
+    };
 
     AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking,
                 Clock clock = &QDateTime::currentDateTime, QObject *parent = nullptr);
@@ -46,6 +52,11 @@ public:
     void applicationDidFinishLaunching();
     // A second start of the application, or a click on the tray icon.
     void reopen();
+    // Whether a request to quit may go through. A session ending on its own gives its reason
+    // code; every other quit has none and always goes through.
+    TerminateReply applicationShouldTerminate(const std::optional<QString> &reason);
+    // A quit without a reason: the menu, the tray, a signal, the uninstall preparation.
+    void quit();
     // On every way out of the event loop.
     void applicationWillTerminate();
 
@@ -65,6 +76,9 @@ public:
     void openSettings();
     void checkForUpdates();
     void refreshHelperRegistration();
+    // Before the user removes the program: asks, then lets go of the agent and quits.
+    void confirmUninstall();
+    void prepareUninstall();
     void offerHelperOnFirstRun();
 
     PromptModel &model() { return m_model; }
@@ -73,6 +87,10 @@ public:
     SettingsView *settingsWindow() const { return m_settingsWindow.get(); }
     bool promptActive() const { return m_promptActive; }
     AppMenu *menu() const { return m_menu.get(); }
+
+Q_SIGNALS:
+    // The decision let a quit through: the event loop should end now.
+    void quitRequested();
 
 private:
     void installActions();
