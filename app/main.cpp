@@ -7,6 +7,7 @@
 #include "QuitSignals.h"
 #include "ToolMode.h"
 #include "X11WindowStacking.h"
+#include "XSessionClient.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,6 +101,7 @@ int main(int argc, char *argv[])
     const auto processes = Processes::create();
     X11WindowStacking stacking;
     AppDelegate delegate(*bus, *processes, stacking);
+    XSessionClient sessionClient(delegate);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, &AppDelegate::quit);
     QObject::connect(&delegate, &AppDelegate::quitRequested, &app, [] { QCoreApplication::exit(0); });
