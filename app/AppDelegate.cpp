@@ -14,6 +14,7 @@
 #include "ProgramBus.h"
 #include "PromptPanel.h"
 #include "PromptView.h"
+#include "SessionEnd.h"
 #include "SettingsView.h"
 #include "WindowStacking.h"
 
@@ -31,6 +32,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString updatesPage = u"appstream://com.quorvane.vellin"_s;
+// Shown by the desktop beside Vellin's name when it holds the end of the session back.
+const QString sessionEndReason = u"An entry is still owed. Write it in Vellin, or pause shutdown blocking in "
+                                 u"Vellin's settings."_s;
 
 std::optional<LogConfig> logWithID(const AppConfig &config, const QString &id)
 {
@@ -71,9 +75,10 @@ bool helperRegistered()
 
 } // namespace
 
-AppDelegate::AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, Clock clock,
-                         QObject *parent)
-    : QObject(parent), m_bus(bus), m_processes(processes), m_stacking(stacking), m_clock(std::move(clock))
+AppDelegate::AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking,
+                         SessionEnd &sessionEnd, Clock clock, QObject *parent)
+    : QObject(parent), m_bus(bus), m_processes(processes), m_stacking(stacking), m_sessionEnd(sessionEnd),
+      m_clock(std::move(clock))
 {
     m_watchdog.setInterval(watchdogInterval);
     m_draftTimer.setSingleShot(true);
@@ -98,9 +103,27 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(&m_bus, &ProgramBus::showPromptReceived, this, &AppDelegate::showPrompt);
     connect(&m_bus, &ProgramBus::reopenRequested, this, &AppDelegate::reopen);
     offerHelperOnFirstRun();
+    joinSessionManager();
     showPrompt();
     openSettingsIfSomeLogHasNoFolder();
     startWatchdog();
+    updateSessionBlocking();
+}
+
+void AppDelegate::joinSessionManager()
+{
+    connect(&m_sessionEnd, &SessionEnd::queryEndSession, this, [this] {
+        const bool ok = applicationShouldTerminate(u"gnome"_s) == TerminateReply::now;
+        m_sessionEnd.answerQueryEndSession(ok, ok ? QString() : sessionEndReason);
+    });
+    // The session ends whatever was answered: save and leave.
+    connect(&m_sessionEnd, &SessionEnd::endSession, this, [this] {
+        flushDrafts(false);
+        m_sessionEnd.answerQueryEndSession(true, QString());
+        Q_EMIT quitRequested();
+    });
+    connect(&m_sessionEnd, &SessionEnd::stopRequested, this, &AppDelegate::quitRequested);
+    m_sessionEnd.registerClient();
 }
 
 void AppDelegate::reopen()
@@ -136,6 +159,27 @@ void AppDelegate::quit()
 {
     if (applicationShouldTerminate(std::nullopt) == TerminateReply::now)
         Q_EMIT quitRequested();
+}
+
+void AppDelegate::updateSessionBlocking()
+{
+    const bool block = wouldRefuseSessionEnd();
+    if (block == m_blockingSessionEnd)
+        return;
+    m_blockingSessionEnd = block;
+    m_sessionEnd.setBlocking(block, sessionEndReason);
+    EventLog::append(block ? u"[app] blocking logout and shutdown while owed"_s
+                           : u"[app] no longer blocking logout and shutdown"_s);
+}
+
+// The refusal of applicationShouldTerminate for a request with a reason, without its side effects.
+bool AppDelegate::wouldRefuseSessionEnd() const
+{
+    const QDateTime now = m_clock();
+    if (isUpdating(now) || killSwitchOn())
+        return false;
+    const AppConfig config = loadConfig();
+    return config.interruptLogout && !owedEntries(config, loadState(now), now, true).isEmpty();
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -338,6 +382,7 @@ void AppDelegate::submit()
     saveState(state);
     removeDraft(*log, tab->day);
     m_dirty.remove(log->id);
+    updateSessionBlocking();
 
     QList<PromptTab> remaining = m_model.tabs();
     remaining.removeIf([&log](const PromptTab &other) { return other.logID == log->id; });
@@ -403,6 +448,7 @@ void AppDelegate::flushDrafts(bool report)
 
 void AppDelegate::watchdogTick()
 {
+    updateSessionBlocking();
     applySettingsLevel();
     liftOtherWindows();
     if (!m_promptActive || !m_panel)

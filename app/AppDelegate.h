@@ -18,6 +18,7 @@ class ProgramBus;
 class Processes;
 class PromptPanel;
 class QWindow;
+class SessionEnd;
 class SettingsView;
 class WindowStacking;
 
@@ -44,7 +45,7 @@ public:
         cancel
     };
 
-    AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking,
+    AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, SessionEnd &sessionEnd,
                 Clock clock = &QDateTime::currentDateTime, QObject *parent = nullptr);
     ~AppDelegate() override;
 
@@ -57,6 +58,8 @@ public:
     TerminateReply applicationShouldTerminate(const std::optional<QString> &reason);
     // A quit without a reason: the menu, the tray, a signal, the uninstall preparation.
     void quit();
+    // Holds logout and shutdown back for as long as a request would be refused.
+    void updateSessionBlocking();
     // On every way out of the event loop.
     void applicationWillTerminate();
 
@@ -104,10 +107,13 @@ private:
     bool settled(const QDateTime &now) const;
     void scheduleUpdateCheckLifts();
     void showAbout();
+    void joinSessionManager();
+    bool wouldRefuseSessionEnd() const;
 
     ProgramBus &m_bus;
     Processes &m_processes;
     WindowStacking &m_stacking;
+    SessionEnd &m_sessionEnd;
     const Clock m_clock;
     PromptModel m_model;
     SettingsModel m_settingsModel;
@@ -115,6 +121,7 @@ private:
     std::unique_ptr<PromptPanel> m_panel;
     std::unique_ptr<SettingsView> m_settingsWindow;
     bool m_promptActive = false;
+    bool m_blockingSessionEnd = false;
     QTimer m_watchdog;
     QSet<QString> m_dirty;
     QTimer m_draftTimer;

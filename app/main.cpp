@@ -5,6 +5,7 @@
 #include "Processes.h"
 #include "ProgramBus.h"
 #include "QuitSignals.h"
+#include "SessionEnd.h"
 #include "ToolMode.h"
 #include "X11WindowStacking.h"
 #include "XSessionClient.h"
@@ -100,7 +101,8 @@ int main(int argc, char *argv[])
     HelperControl::install(*loginItem);
     const auto processes = Processes::create();
     X11WindowStacking stacking;
-    AppDelegate delegate(*bus, *processes, stacking);
+    const auto sessionEnd = SessionEnd::create();
+    AppDelegate delegate(*bus, *processes, stacking, *sessionEnd);
     XSessionClient sessionClient(delegate);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, &AppDelegate::quit);

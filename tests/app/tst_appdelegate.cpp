@@ -7,6 +7,7 @@
 #include "FakeLoginItem.h"
 #include "FakeProcesses.h"
 #include "FakeProgramBus.h"
+#include "FakeSessionEnd.h"
 #include "FakeWindowStacking.h"
 #include "HelperControl.h"
 #include "Identifiers.h"
@@ -206,6 +207,9 @@ private Q_SLOTS:
     void quitsFromTheMenuWhileOwed();
     void preparesForUninstalling_data();
     void preparesForUninstalling();
+    void answersTheSessionManager_data();
+    void answersTheSessionManager();
+    void blocksTheEndOfTheSessionWhileOwed();
 
 private:
     void launch();
@@ -217,6 +221,7 @@ private:
     std::unique_ptr<FakeProgramBus> bus;
     std::unique_ptr<FakeProcesses> processes;
     std::unique_ptr<FakeWindowStacking> stacking;
+    std::unique_ptr<FakeSessionEnd> sessionEnd;
     std::unique_ptr<AppDelegate> delegate;
     QDateTime now;
 };
@@ -234,13 +239,16 @@ void TestAppDelegate::init()
     bus = std::make_unique<FakeProgramBus>();
     processes = std::make_unique<FakeProcesses>();
     stacking = std::make_unique<FakeWindowStacking>();
+    sessionEnd = std::make_unique<FakeSessionEnd>();
     now = evening;
-    delegate = std::make_unique<AppDelegate>(*bus, *processes, *stacking, [this] { return now; });
+    delegate =
+        std::make_unique<AppDelegate>(*bus, *processes, *stacking, *sessionEnd, [this] { return now; });
 }
 
 void TestAppDelegate::cleanup()
 {
     delegate.reset();
+    sessionEnd.reset();
     stacking.reset();
     processes.reset();
     bus.reset();
@@ -801,7 +809,9 @@ void TestAppDelegate::refusalBringsThePromptForwardAndIsDecidedAfresh()
     delegate->model().setSelectedText(u"written"_s);
     delegate->submit();
     QCOMPARE(delegate->applicationShouldTerminate(u"xsmp"_s), AppDelegate::TerminateReply::now);
-    QCOMPARE(loggedSince(before), (QStringList{requestedXsmp, refused, requestedXsmp, nothingOwed}));
+    QCOMPARE(loggedSince(before),
+             (QStringList{requestedXsmp, refused, u"[app] no longer blocking logout and shutdown"_s,
+                          requestedXsmp, nothingOwed}));
 }
 
 void TestAppDelegate::quitsFromTheMenuWhileOwed()
@@ -893,6 +903,98 @@ void TestAppDelegate::preparesForUninstalling()
     // Nothing of the user's is touched, and enforcement is not paused.
     QVERIFY(!killSwitchOn());
     QVERIFY(QFile::exists(QDir::homePath() + u"/.local/share/Vellin/config.json"_s));
+}
+
+void TestAppDelegate::answersTheSessionManager_data()
+{
+    QTest::addColumn<bool>("todayWritten");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<QStringList>("logged");
+
+    const QString requested = u"[app] terminate requested: reason=gnome"_s;
+    QTest::newRow("asked while owed")
+        << false << u"query"_s
+        << QStringList{u"refused: An entry is still owed. Write it in Vellin, or pause shutdown blocking in "
+                       u"Vellin's settings."_s}
+        << false << QStringList{requested, refused};
+    QTest::newRow("asked with nothing owed")
+        << true << u"query"_s << QStringList{u"ok"_s} << false << QStringList{requested, nothingOwed};
+    QTest::newRow("ends while owed") << false << u"end"_s << QStringList{u"ok"_s} << true << QStringList();
+    QTest::newRow("stops") << false << u"stop"_s << QStringList() << true << QStringList();
+}
+
+void TestAppDelegate::answersTheSessionManager()
+{
+    QFETCH(bool, todayWritten);
+    QFETCH(QString, request);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, quits);
+    QFETCH(QStringList, logged);
+
+    writeConfig({{u"work"_s}});
+    writeCompleted({{u"work"_s, todayWritten ? QStringList{yesterday, today} : QStringList{yesterday}}});
+    now = morning;
+    launch();
+    QVERIFY(sessionEnd->registered);
+    delegate->model().setSelectedText(u"still typing"_s);
+    QWindow otherProgram;
+    stacking->activate(&otherProgram);
+    QSignalSpy quitting(delegate.get(), &AppDelegate::quitRequested);
+    const qsizetype before = loggedLines();
+
+    if (request == u"query")
+        Q_EMIT sessionEnd->queryEndSession();
+    else if (request == u"end")
+        Q_EMIT sessionEnd->endSession();
+    else
+        Q_EMIT sessionEnd->stopRequested();
+
+    QCOMPARE(sessionEnd->answers, answers);
+    QCOMPARE(quitting.size(), quits ? 1 : 0);
+    QCOMPARE(loggedSince(before), logged);
+    QCOMPARE(stacking->active == panelWindow(), answers.value(0).startsWith(u"refused"_s));
+    if (request != u"stop")
+        QCOMPARE(readDraft(configuredLog(u"work"_s), today), u"still typing"_s);
+}
+
+void TestAppDelegate::blocksTheEndOfTheSessionWhileOwed()
+{
+    const QString blocked = u"[app] blocking logout and shutdown while owed"_s;
+    const QString released = u"[app] no longer blocking logout and shutdown"_s;
+    writeConfig({{u"work"_s}});
+    writeCompleted({{u"work"_s, {yesterday}}});
+    now = morning;
+    const qsizetype before = loggedLines();
+    launch();
+    QVERIFY(sessionEnd->blocking);
+    QVERIFY2(sessionEnd->blockingReason.contains(u"pause shutdown blocking"_s),
+             qPrintable(sessionEnd->blockingReason));
+    delegate->watchdogTick();
+
+    setKillSwitch(true);
+    delegate->watchdogTick();
+    QVERIFY(!sessionEnd->blocking);
+    setKillSwitch(false);
+    delegate->watchdogTick();
+    QVERIFY(sessionEnd->blocking);
+
+    AppConfig config = loadConfig();
+    config.interruptLogout = false;
+    saveConfig(config);
+    delegate->watchdogTick();
+    QVERIFY(!sessionEnd->blocking);
+    config.interruptLogout = true;
+    saveConfig(config);
+    delegate->watchdogTick();
+    QVERIFY(sessionEnd->blocking);
+
+    // Submitting lets go at once.
+    delegate->model().setSelectedText(u"done"_s);
+    delegate->submit();
+    QVERIFY(!sessionEnd->blocking);
+    QCOMPARE(loggedSince(before), (QStringList{blocked, released, blocked, released, blocked, released}));
 }
 
 int main(int argc, char *argv[])
