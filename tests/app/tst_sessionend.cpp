@@ -1,6 +1,8 @@
 #include "AppConfig.h"
 #include "AppState.h"
 #include "EventLog.h"
+#include "FakeGnomeSessionManager.h"
+#include "FakeLogind.h"
 #include "Identifiers.h"
 #include "Markers.h"
 #include "OtherProgramWindow.h"
@@ -76,11 +78,12 @@ private Q_SLOTS:
     void refusesAgainUntilTheEntryIsWritten();
     void quitsWithCtrlQWhileOwed();
     void keepsTextTypedJustBeforeTheEnd();
+    void answersGnomesSessionManagerAndBlocksWhileOwed();
 
 private:
     void writeLog(bool todayWritten, bool interruptLogout, int promptHour = 21);
     void type(const QString &text);
-    void start();
+    void start(bool withXSessionManager = true);
     QString waitForPanel();
     void dismissPanel();
     void saveYourself(int interactStyle);
@@ -142,11 +145,14 @@ void TestSessionEnd::writeLog(bool todayWritten, bool interruptLogout, int promp
     saveState(AppState{2, u"2024-03-01"_s, {{log.id, completed}}});
 }
 
-void TestSessionEnd::start()
+void TestSessionEnd::start(bool withXSessionManager)
 {
     application = std::make_unique<QProcess>();
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.insert(u"SESSION_MANAGER"_s, manager->address());
+    if (withXSessionManager)
+        variables.insert(u"SESSION_MANAGER"_s, manager->address());
+    else
+        variables.remove(u"SESSION_MANAGER"_s);
     variables.insert(u"LD_PRELOAD"_s, QStringLiteral(VELLIN_FAKETIME_LIBRARY));
     variables.insert(u"FAKETIME"_s, u"@2024-03-04 10:00:00"_s);
     variables.insert(u"FAKETIME_DONT_FAKE_MONOTONIC"_s, u"1"_s);
@@ -154,7 +160,8 @@ void TestSessionEnd::start()
     application->setProcessChannelMode(QProcess::ForwardedChannels);
     application->start(QStringLiteral(VELLIN_PATH), {});
     QVERIFY(application->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(manager->hasClient(), waitMs);
+    if (withXSessionManager)
+        QTRY_VERIFY_WITH_TIMEOUT(manager->hasClient(), waitMs);
 }
 
 QString TestSessionEnd::waitForPanel()
@@ -310,6 +317,48 @@ void TestSessionEnd::keepsTextTypedJustBeforeTheEnd()
     QVERIFY(application->waitForFinished(waitMs));
     QCOMPARE(application->exitCode(), 0);
     QCOMPARE(draft(), u"Last words"_s);
+}
+
+// A session without X session management: GNOME's session manager on the bus asks instead,
+// and logout and shutdown are blocked for as long as the entry is owed.
+void TestSessionEnd::answersGnomesSessionManagerAndBlocksWhileOwed()
+{
+    FakeGnomeSessionManager gnome;
+    QVERIFY(gnome.start());
+    FakeLogind logind;
+    QVERIFY(logind.start());
+    const QString reason =
+        u"An entry is still owed. Write it in Vellin, or pause shutdown blocking in Vellin's settings."_s;
+    writeLog(false, true, 4);
+    start(false);
+    QTRY_COMPARE_WITH_TIMEOUT(gnome.calls.value(0), u"RegisterClient com.quorvane.vellin"_s, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(gnome.heldInhibitors.load(), 1, waitMs);
+    QVERIFY(gnome.calls.contains(u"Inhibit com.quorvane.vellin 1 "_s + reason));
+    QTRY_COMPARE_WITH_TIMEOUT(logind.heldInhibitors.load(), 1, waitMs);
+    QCOMPARE(logind.inhibitCalls, QStringList{u"shutdown Vellin "_s + reason + u" block"_s});
+
+    Q_EMIT gnome.client.QueryEndSession(0);
+    QTRY_COMPARE_WITH_TIMEOUT(gnome.client.answers, QStringList{u"refused: "_s + reason}, waitMs);
+    const QString panel = waitForPanel();
+    QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_s, {u"getactivewindow"_s}), panel, waitMs);
+
+    // Writing the entry lets go of both blocks, and the next question is answered yes.
+    type(u"Done"_s);
+    run(u"xdotool"_s, {u"key"_s, u"ctrl+Return"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(gnome.heldInhibitors.load(), 0, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(logind.heldInhibitors.load(), 0, waitMs);
+    Q_EMIT gnome.client.QueryEndSession(0);
+    QTRY_COMPARE_WITH_TIMEOUT(gnome.client.answers.size(), 2, waitMs);
+    QCOMPARE(gnome.client.answers.last(), u"ok"_s);
+
+    Q_EMIT gnome.client.EndSession(0);
+    // Waiting with the event loop running: the fake answers the application's last call.
+    QTRY_COMPARE_WITH_TIMEOUT(application->state(), QProcess::NotRunning, waitMs);
+    QCOMPARE(application->exitCode(), 0);
+    QCOMPARE(gnome.client.answers, (QStringList{u"refused: "_s + reason, u"ok"_s, u"ok"_s}));
+    QCOMPARE(logged(),
+             (QStringList{u"[app] terminate requested: reason=gnome"_s, refused,
+                          u"[app] terminate requested: reason=gnome"_s, u"[app] nothing owed, allowing"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestSessionEnd)
