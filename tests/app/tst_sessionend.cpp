@@ -86,7 +86,7 @@ private:
     void start(bool withXSessionManager = true);
     QString waitForPanel();
     void dismissPanel();
-    void saveYourself(int interactStyle);
+    void saveYourself(int interactStyle, bool shutdown = true);
     QString folder() const;
     QString draft() const;
 
@@ -183,38 +183,45 @@ void TestSessionEnd::dismissPanel()
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), waitMs);
 }
 
-void TestSessionEnd::saveYourself(int interactStyle)
+void TestSessionEnd::saveYourself(int interactStyle, bool shutdown)
 {
     manager->answers.clear();
-    manager->saveYourselfForShutdown(interactStyle);
+    manager->saveYourself(shutdown, interactStyle);
     QTRY_VERIFY_WITH_TIMEOUT(manager->answers.join(u' ').contains(u"SaveYourselfDone"_s), waitMs);
 }
 
 void TestSessionEnd::answersTheEndOfTheSession_data()
 {
     QTest::addColumn<int>("interactStyle");
+    QTest::addColumn<bool>("shutdown");
     QTest::addColumn<bool>("todayWritten");
     QTest::addColumn<bool>("interruptLogout");
     QTest::addColumn<bool>("killSwitch");
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("owed, any interaction") << int(SmInteractStyleAny) << false << true << false << cancelled
-                                           << QStringList{requestedXsmp, refused};
-    QTest::newRow("owed, error dialogs only") << int(SmInteractStyleErrors) << false << true << false
+    QTest::newRow("owed, any interaction") << int(SmInteractStyleAny) << true << false << true << false
+                                           << cancelled << QStringList{requestedXsmp, refused};
+    QTest::newRow("owed, error dialogs only") << int(SmInteractStyleErrors) << true << false << true << false
                                               << cancelled << QStringList{requestedXsmp, refused};
     QTest::newRow("owed, kill switch")
-        << int(SmInteractStyleAny) << false << true << true << allowed << QStringList{requestedXsmp};
+        << int(SmInteractStyleAny) << true << false << true << true << allowed << QStringList{requestedXsmp};
     QTest::newRow("owed, interruption disabled")
-        << int(SmInteractStyleAny) << false << false << false << allowed
+        << int(SmInteractStyleAny) << true << false << false << false << allowed
         << QStringList{requestedXsmp, u"[app] interruption disabled, allowing"_s};
-    QTest::newRow("nothing owed") << int(SmInteractStyleAny) << true << true << false << allowed
+    // A save that is not for a shutdown cannot be told apart: the prompt comes forward, and the
+    // manager hears only of a save that did not succeed.
+    QTest::newRow("checkpoint while owed")
+        << int(SmInteractStyleAny) << false << false << true << false
+        << QStringList{u"SaveYourselfDone success=0"_s} << QStringList{requestedXsmp, refused};
+    QTest::newRow("nothing owed") << int(SmInteractStyleAny) << true << true << true << false << allowed
                                   << QStringList{requestedXsmp, u"[app] nothing owed, allowing"_s};
 }
 
 void TestSessionEnd::answersTheEndOfTheSession()
 {
     QFETCH(int, interactStyle);
+    QFETCH(bool, shutdown);
     QFETCH(bool, todayWritten);
     QFETCH(bool, interruptLogout);
     QFETCH(bool, killSwitch);
@@ -225,14 +232,15 @@ void TestSessionEnd::answersTheEndOfTheSession()
     setKillSwitch(killSwitch);
     start();
     dismissPanel();
-    saveYourself(interactStyle);
+    saveYourself(interactStyle, shutdown);
 
     QCOMPARE(manager->answers, answers);
     QCOMPARE(logged(), lines);
-    const bool refusedNow = answers == cancelled;
+    const bool refusedNow = lines.contains(refused);
     QCOMPARE(!waitForPanel().isEmpty(), refusedNow);
     if (refusedNow) {
-        manager->cancelShutdown();
+        if (shutdown)
+            manager->cancelShutdown();
         return;
     }
     // The agent, not the session, starts the application again.

@@ -181,9 +181,10 @@ void TestSessionManager::dropClient(void *client)
         m_client = nullptr;
 }
 
-void TestSessionManager::saveYourselfForShutdown(int interactStyle)
+void TestSessionManager::saveYourself(bool shutdown, int interactStyle)
 {
-    SmsSaveYourself(static_cast<SmsConn>(m_client), SmSaveBoth, True, interactStyle, False);
+    SmsSaveYourself(static_cast<SmsConn>(m_client), SmSaveBoth, shutdown ? True : False, interactStyle,
+                    False);
 }
 
 void TestSessionManager::cancelShutdown()

@@ -22,8 +22,9 @@ public:
     // Empty when libSM could not listen.
     QString address() const { return m_address; }
     bool hasClient() const { return m_client != nullptr; }
-    // interactStyle is SmInteractStyleAny or SmInteractStyleErrors.
-    void saveYourselfForShutdown(int interactStyle);
+    // interactStyle is SmInteractStyleAny or SmInteractStyleErrors; a save that is not for a
+    // shutdown is a checkpoint.
+    void saveYourself(bool shutdown, int interactStyle);
     // After a save: tells the client that the shutdown is off, or that it must leave now.
     void cancelShutdown();
     void die();
