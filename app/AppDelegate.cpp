@@ -214,6 +214,11 @@ void AppDelegate::installActions()
         if (self)
             self->confirmUninstall();
     });
+    // Queued: the settings announce a change before they save it.
+    connect(&m_settingsModel, &SettingsModel::configChanged, this, &AppDelegate::updateSessionBlocking,
+            Qt::QueuedConnection);
+    connect(&m_settingsModel, &SettingsModel::pausedChanged, this, &AppDelegate::updateSessionBlocking,
+            Qt::QueuedConnection);
 }
 
 void AppDelegate::openSettingsIfSomeLogHasNoFolder()

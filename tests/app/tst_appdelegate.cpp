@@ -990,11 +990,23 @@ void TestAppDelegate::blocksTheEndOfTheSessionWhileOwed()
     delegate->watchdogTick();
     QVERIFY(sessionEnd->blocking);
 
+    // Changed in the settings, the blocks follow without waiting for the watchdog.
+    delegate->settingsModel().reload();
+    delegate->settingsModel().setShutdownBlockingOnly(true);
+    QTRY_VERIFY(!sessionEnd->blocking);
+    delegate->settingsModel().setShutdownBlockingOnly(false);
+    QTRY_VERIFY(sessionEnd->blocking);
+    delegate->settingsModel().setPaused(true);
+    QTRY_VERIFY(!sessionEnd->blocking);
+    delegate->settingsModel().setPaused(false);
+    QTRY_VERIFY(sessionEnd->blocking);
+
     // Submitting lets go at once.
     delegate->model().setSelectedText(u"done"_s);
     delegate->submit();
     QVERIFY(!sessionEnd->blocking);
-    QCOMPARE(loggedSince(before), (QStringList{blocked, released, blocked, released, blocked, released}));
+    QCOMPARE(loggedSince(before), (QStringList{blocked, released, blocked, released, blocked, released,
+                                               blocked, released, blocked, released}));
 }
 
 int main(int argc, char *argv[])
