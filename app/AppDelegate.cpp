@@ -14,6 +14,7 @@
 #include "ProgramBus.h"
 #include "PromptPanel.h"
 #include "PromptView.h"
+#include "SessionEnd.h"
 #include "SettingsView.h"
 #include "WindowStacking.h"
 
@@ -31,6 +32,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString updatesPage = u"appstream://com.quorvane.vellin"_s;
+// Shown by the desktop beside Vellin's name when it holds the end of the session back.
+const QString sessionEndReason = u"An entry is still owed. Write it in Vellin, or pause shutdown blocking in "
+                                 u"Vellin's settings."_s;
 
 std::optional<LogConfig> logWithID(const AppConfig &config, const QString &id)
 {
@@ -58,11 +62,18 @@ QString firstTab(const QList<PromptTab> &tabs)
     return tabs.isEmpty() ? QString() : tabs.first().logID;
 }
 
+bool helperRegistered()
+{
+    const HelperControl::State state = HelperControl::currentState();
+    return state == HelperControl::State::on || state == HelperControl::State::needsApproval;
+}
+
 } // namespace
 
-AppDelegate::AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, Clock clock,
-                         QObject *parent)
-    : QObject(parent), m_bus(bus), m_processes(processes), m_stacking(stacking), m_clock(std::move(clock))
+AppDelegate::AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking,
+                         SessionEnd &sessionEnd, Clock clock, QObject *parent)
+    : QObject(parent), m_bus(bus), m_processes(processes), m_stacking(stacking), m_sessionEnd(sessionEnd),
+      m_clock(std::move(clock))
 {
     m_watchdog.setInterval(watchdogInterval);
     m_draftTimer.setSingleShot(true);
@@ -78,7 +89,7 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(m_menu->aboutAction(), &QAction::triggered, this, &AppDelegate::showAbout);
     connect(m_menu->checkForUpdatesAction(), &QAction::triggered, this, &AppDelegate::checkForUpdates);
     connect(m_menu->settingsAction(), &QAction::triggered, this, &AppDelegate::openSettings);
-    connect(m_menu->quitAction(), &QAction::triggered, this, [] { QCoreApplication::exit(0); });
+    connect(m_menu->quitAction(), &QAction::triggered, this, &AppDelegate::quit);
     connect(m_menu.get(), &AppMenu::opened, this, &AppDelegate::reopen);
     clearUpdateMarker();
     refreshHelperRegistration();
@@ -87,14 +98,83 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(&m_bus, &ProgramBus::showPromptReceived, this, &AppDelegate::showPrompt);
     connect(&m_bus, &ProgramBus::reopenRequested, this, &AppDelegate::reopen);
     offerHelperOnFirstRun();
+    joinSessionManager();
     showPrompt();
     openSettingsIfSomeLogHasNoFolder();
     startWatchdog();
+    updateSessionBlocking();
+}
+
+void AppDelegate::joinSessionManager()
+{
+    connect(&m_sessionEnd, &SessionEnd::queryEndSession, this, [this] {
+        const bool ok = applicationShouldTerminate(u"gnome"_s) == TerminateReply::now;
+        m_sessionEnd.answerQueryEndSession(ok, ok ? QString() : sessionEndReason);
+    });
+    // The session ends whatever was answered: save and leave.
+    connect(&m_sessionEnd, &SessionEnd::endSession, this, [this] {
+        flushDrafts(false);
+        m_sessionEnd.answerQueryEndSession(true, QString());
+        Q_EMIT quitRequested();
+    });
+    connect(&m_sessionEnd, &SessionEnd::stopRequested, this, &AppDelegate::quitRequested);
+    m_sessionEnd.registerClient();
 }
 
 void AppDelegate::reopen()
 {
     showPrompt();
+}
+
+AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate(const std::optional<QString> &reason)
+{
+    flushDrafts(false);
+    const QDateTime now = m_clock();
+    if (isUpdating(now))
+        return TerminateReply::now;
+    EventLog::append(u"[app] terminate requested: reason="_s + reason.value_or(u"none"_s));
+    if (!reason || killSwitchOn())
+        return TerminateReply::now;
+    const AppConfig config = loadConfig();
+    if (!config.interruptLogout) {
+        EventLog::append(u"[app] interruption disabled, allowing"_s);
+        return TerminateReply::now;
+    }
+    // The end of the session waits for today's entry even before the prompt time.
+    if (!owedEntries(config, loadState(now), now, true).isEmpty()) {
+        EventLog::append(u"[app] system quit while owed, showing panel, replying terminateCancel"_s);
+        showPrompt();
+        return TerminateReply::cancel;
+    }
+    EventLog::append(u"[app] nothing owed, allowing"_s);
+    return TerminateReply::now;
+}
+
+void AppDelegate::quit()
+{
+    if (applicationShouldTerminate(std::nullopt) == TerminateReply::now)
+        Q_EMIT quitRequested();
+}
+
+void AppDelegate::updateSessionBlocking()
+{
+    const bool block = wouldRefuseSessionEnd();
+    if (block == m_blockingSessionEnd)
+        return;
+    m_blockingSessionEnd = block;
+    m_sessionEnd.setBlocking(block, sessionEndReason);
+    EventLog::append(block ? u"[app] blocking logout and shutdown while owed"_s
+                           : u"[app] no longer blocking logout and shutdown"_s);
+}
+
+// The refusal of applicationShouldTerminate for a request with a reason, without its side effects.
+bool AppDelegate::wouldRefuseSessionEnd() const
+{
+    const QDateTime now = m_clock();
+    if (isUpdating(now) || killSwitchOn())
+        return false;
+    const AppConfig config = loadConfig();
+    return config.interruptLogout && !owedEntries(config, loadState(now), now, true).isEmpty();
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -125,6 +205,15 @@ void AppDelegate::installActions()
         if (self)
             self->checkForUpdates();
     });
+    m_settingsModel.setOnUninstall([self] {
+        if (self)
+            self->confirmUninstall();
+    });
+    // Queued: the settings announce a change before they save it.
+    connect(&m_settingsModel, &SettingsModel::configChanged, this, &AppDelegate::updateSessionBlocking,
+            Qt::QueuedConnection);
+    connect(&m_settingsModel, &SettingsModel::pausedChanged, this, &AppDelegate::updateSessionBlocking,
+            Qt::QueuedConnection);
 }
 
 void AppDelegate::openSettingsIfSomeLogHasNoFolder()
@@ -293,6 +382,7 @@ void AppDelegate::submit()
     saveState(state);
     removeDraft(*log, tab->day);
     m_dirty.remove(log->id);
+    updateSessionBlocking();
 
     QList<PromptTab> remaining = m_model.tabs();
     remaining.removeIf([&log](const PromptTab &other) { return other.logID == log->id; });
@@ -358,6 +448,7 @@ void AppDelegate::flushDrafts(bool report)
 
 void AppDelegate::watchdogTick()
 {
+    updateSessionBlocking();
     applySettingsLevel();
     liftOtherWindows();
     if (!m_promptActive || !m_panel)
@@ -489,6 +580,36 @@ void AppDelegate::offerHelperOnFirstRun()
                     {u"Open Startup Settings"_s, u"Later"_s});
     if (next == 0)
         HelperControl::openLoginItemsSettings();
+}
+
+void AppDelegate::confirmUninstall()
+{
+    const int choice =
+        Alert::show(QMessageBox::Information, u"Prepare Vellin for uninstalling?"_s,
+                    u"Vellin will quit and show its program file. Remove it with your package manager, or "
+                    u"delete it there. Your log files are never touched."_s,
+                    {u"Quit and Show Program File"_s, u"Cancel"_s});
+    if (choice == 0)
+        prepareUninstall();
+}
+
+void AppDelegate::prepareUninstall()
+{
+    flushDrafts(false);
+    if (helperRegistered()) {
+        const std::optional<QString> error = HelperControl::turnOff();
+        // A failure that still left the entry gone is as good as success.
+        if (error && helperRegistered()) {
+            Alert::show(QMessageBox::Warning, u"Couldn't turn off the helper"_s,
+                        *error +
+                            u"\n\nRemove Vellin from your desktop's startup applications, then try again."_s,
+                        {u"OK"_s});
+            return;
+        }
+    }
+    HelperControl::quitRunningAgents();
+    m_processes.revealFile(Processes::applicationPath());
+    quit();
 }
 
 bool AppDelegate::panelVisible() const

@@ -11,12 +11,14 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppMenu;
 class ProgramBus;
 class Processes;
 class PromptPanel;
 class QWindow;
+class SessionEnd;
 class SettingsView;
 class WindowStacking;
 
@@ -37,8 +39,13 @@ public:
     static constexpr std::chrono::milliseconds updateCheckLiftSpacing{50};
 
     using Clock = std::function<QDateTime()>;
+    enum class TerminateReply
+    {
+        now,
+        cancel
+    };
 
-    AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking,
+    AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, SessionEnd &sessionEnd,
                 Clock clock = &QDateTime::currentDateTime, QObject *parent = nullptr);
     ~AppDelegate() override;
 
@@ -46,6 +53,13 @@ public:
     void applicationDidFinishLaunching();
     // A second start of the application, or a click on the tray icon.
     void reopen();
+    // Whether a request to quit may go through. A session ending on its own gives its reason
+    // code; every other quit has none and always goes through.
+    TerminateReply applicationShouldTerminate(const std::optional<QString> &reason);
+    // A quit without a reason: the menu, the tray, a signal, the uninstall preparation.
+    void quit();
+    // Holds logout and shutdown back for as long as a request would be refused.
+    void updateSessionBlocking();
     // On every way out of the event loop.
     void applicationWillTerminate();
 
@@ -65,6 +79,9 @@ public:
     void openSettings();
     void checkForUpdates();
     void refreshHelperRegistration();
+    // Before the user removes the program: asks, then lets go of the agent and quits.
+    void confirmUninstall();
+    void prepareUninstall();
     void offerHelperOnFirstRun();
 
     PromptModel &model() { return m_model; }
@@ -73,6 +90,10 @@ public:
     SettingsView *settingsWindow() const { return m_settingsWindow.get(); }
     bool promptActive() const { return m_promptActive; }
     AppMenu *menu() const { return m_menu.get(); }
+
+Q_SIGNALS:
+    // The decision let a quit through: the event loop should end now.
+    void quitRequested();
 
 private:
     void installActions();
@@ -86,10 +107,13 @@ private:
     bool settled(const QDateTime &now) const;
     void scheduleUpdateCheckLifts();
     void showAbout();
+    void joinSessionManager();
+    bool wouldRefuseSessionEnd() const;
 
     ProgramBus &m_bus;
     Processes &m_processes;
     WindowStacking &m_stacking;
+    SessionEnd &m_sessionEnd;
     const Clock m_clock;
     PromptModel m_model;
     SettingsModel m_settingsModel;
@@ -97,6 +121,7 @@ private:
     std::unique_ptr<PromptPanel> m_panel;
     std::unique_ptr<SettingsView> m_settingsWindow;
     bool m_promptActive = false;
+    bool m_blockingSessionEnd = false;
     QTimer m_watchdog;
     QSet<QString> m_dirty;
     QTimer m_draftTimer;

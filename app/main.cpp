@@ -5,8 +5,10 @@
 #include "Processes.h"
 #include "ProgramBus.h"
 #include "QuitSignals.h"
+#include "SessionEnd.h"
 #include "ToolMode.h"
 #include "X11WindowStacking.h"
+#include "XSessionClient.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,9 +100,12 @@ int main(int argc, char *argv[])
     HelperControl::install(*loginItem);
     const auto processes = Processes::create();
     X11WindowStacking stacking;
-    AppDelegate delegate(*bus, *processes, stacking);
+    const auto sessionEnd = SessionEnd::create();
+    AppDelegate delegate(*bus, *processes, stacking, *sessionEnd);
+    XSessionClient sessionClient(delegate);
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, &AppDelegate::quit);
+    QObject::connect(&delegate, &AppDelegate::quitRequested, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return app.exec();

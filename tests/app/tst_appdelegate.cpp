@@ -1,10 +1,13 @@
 #include "AppDelegate.h"
+#include "AppMenu.h"
 #include "AppState.h"
+#include "DataDirectory.h"
 #include "Draft.h"
 #include "EventLog.h"
 #include "FakeLoginItem.h"
 #include "FakeProcesses.h"
 #include "FakeProgramBus.h"
+#include "FakeSessionEnd.h"
 #include "FakeWindowStacking.h"
 #include "HelperControl.h"
 #include "Identifiers.h"
@@ -14,10 +17,12 @@
 #include "TestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -26,6 +31,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(LoginItem::State)
 Q_DECLARE_METATYPE(WindowStacking::Coverage)
+Q_DECLARE_METATYPE(AppDelegate::TerminateReply)
 
 namespace {
 
@@ -110,6 +116,7 @@ public:
     }
 
     QStringList messages;
+    QStringList informativeTexts;
 
 private:
     void answer()
@@ -119,6 +126,7 @@ private:
             return;
         const QString wanted = m_buttons.takeFirst();
         messages.append(box->text());
+        informativeTexts.append(box->informativeText());
         for (QAbstractButton *button : box->buttons()) {
             if (button->text() == wanted) {
                 button->click();
@@ -132,6 +140,33 @@ private:
     QStringList m_buttons;
     QTimer m_poll;
 };
+
+// The EventLog's messages from the given line on, without their timestamps.
+QStringList loggedSince(qsizetype firstLine)
+{
+    QStringList messages;
+    const QStringList lines = readAll(EventLog::path()).split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = firstLine; i < lines.size(); ++i)
+        messages.append(lines.at(i).section(u' ', 2));
+    return messages;
+}
+
+qsizetype loggedLines()
+{
+    return readAll(EventLog::path()).count(u'\n');
+}
+
+void writeUpdateMarker(const QDateTime &modified)
+{
+    markUpdating();
+    QFile marker(dataFilePath(u"UPDATING"_s));
+    QVERIFY(marker.open(QIODevice::ReadWrite));
+    QVERIFY(marker.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+const QString requestedXsmp = u"[app] terminate requested: reason=xsmp"_s;
+const QString refused = u"[app] system quit while owed, showing panel, replying terminateCancel"_s;
+const QString nothingOwed = u"[app] nothing owed, allowing"_s;
 
 } // namespace
 
@@ -166,6 +201,15 @@ private Q_SLOTS:
     void stacksSettingsAboveThePanelAndAlertsAboveBoth();
     void checksForUpdatesThroughTheSoftwareCentre_data();
     void checksForUpdatesThroughTheSoftwareCentre();
+    void decidesWhetherTheSessionMayEnd_data();
+    void decidesWhetherTheSessionMayEnd();
+    void refusalBringsThePromptForwardAndIsDecidedAfresh();
+    void quitsFromTheMenuWhileOwed();
+    void preparesForUninstalling_data();
+    void preparesForUninstalling();
+    void answersTheSessionManager_data();
+    void answersTheSessionManager();
+    void blocksTheEndOfTheSessionWhileOwed();
 
 private:
     void launch();
@@ -177,6 +221,7 @@ private:
     std::unique_ptr<FakeProgramBus> bus;
     std::unique_ptr<FakeProcesses> processes;
     std::unique_ptr<FakeWindowStacking> stacking;
+    std::unique_ptr<FakeSessionEnd> sessionEnd;
     std::unique_ptr<AppDelegate> delegate;
     QDateTime now;
 };
@@ -194,13 +239,16 @@ void TestAppDelegate::init()
     bus = std::make_unique<FakeProgramBus>();
     processes = std::make_unique<FakeProcesses>();
     stacking = std::make_unique<FakeWindowStacking>();
+    sessionEnd = std::make_unique<FakeSessionEnd>();
     now = evening;
-    delegate = std::make_unique<AppDelegate>(*bus, *processes, *stacking, [this] { return now; });
+    delegate =
+        std::make_unique<AppDelegate>(*bus, *processes, *stacking, *sessionEnd, [this] { return now; });
 }
 
 void TestAppDelegate::cleanup()
 {
     delegate.reset();
+    sessionEnd.reset();
     stacking.reset();
     processes.reset();
     bus.reset();
@@ -670,6 +718,295 @@ void TestAppDelegate::checksForUpdatesThroughTheSoftwareCentre()
              softwareCentre ? QList<QUrl>{QUrl(u"appstream://com.quorvane.vellin"_s)} : QList<QUrl>());
     QCOMPARE(answering.messages.size(), softwareCentre ? 0 : 1);
     QVERIFY(!QFile::exists(QDir::homePath() + u"/.local/share/Vellin/UPDATING"_s));
+}
+
+void TestAppDelegate::decidesWhetherTheSessionMayEnd_data()
+{
+    QTest::addColumn<int>("updateMarkerAge");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("killSwitch");
+    QTest::addColumn<bool>("interruptLogout");
+    QTest::addColumn<bool>("todayWritten");
+    QTest::addColumn<AppDelegate::TerminateReply>("reply");
+    QTest::addColumn<QStringList>("logged");
+
+    using Reply = AppDelegate::TerminateReply;
+    const int noMarker = -1;
+    const QString xsmp = u"xsmp"_s;
+    QTest::newRow("update marker 10 s old")
+        << 10 << xsmp << false << true << false << Reply::now << QStringList();
+    QTest::newRow("update marker 300 s old")
+        << 300 << xsmp << false << true << false << Reply::cancel << QStringList{requestedXsmp, refused};
+    QTest::newRow("no reason") << noMarker << QString() << false << true << false << Reply::now
+                               << QStringList{u"[app] terminate requested: reason=none"_s};
+    QTest::newRow("kill switch") << noMarker << xsmp << true << true << false << Reply::now
+                                 << QStringList{requestedXsmp};
+    QTest::newRow("interruption disabled")
+        << noMarker << xsmp << false << false << false << Reply::now
+        << QStringList{requestedXsmp, u"[app] interruption disabled, allowing"_s};
+    QTest::newRow("owed at 10:00 before the prompt time")
+        << noMarker << xsmp << false << true << false << Reply::cancel << QStringList{requestedXsmp, refused};
+    QTest::newRow("nothing owed") << noMarker << u"gnome"_s << false << true << true << Reply::now
+                                  << QStringList{u"[app] terminate requested: reason=gnome"_s, nothingOwed};
+}
+
+void TestAppDelegate::decidesWhetherTheSessionMayEnd()
+{
+    QFETCH(int, updateMarkerAge);
+    QFETCH(QString, reason);
+    QFETCH(bool, killSwitch);
+    QFETCH(bool, interruptLogout);
+    QFETCH(bool, todayWritten);
+    QFETCH(AppDelegate::TerminateReply, reply);
+    QFETCH(QStringList, logged);
+
+    writeConfig({{u"work"_s}});
+    AppConfig config = loadConfig();
+    config.interruptLogout = interruptLogout;
+    saveConfig(config);
+    writeCompleted({{u"work"_s, todayWritten ? QStringList{yesterday, today} : QStringList{yesterday}}});
+    now = morning;
+    launch();
+    // Before the prompt time nothing holds the prompt up yet.
+    delegate->dismissPrompt();
+    QVERIFY(!delegate->promptActive());
+    if (updateMarkerAge >= 0)
+        writeUpdateMarker(now.addSecs(-updateMarkerAge));
+    setKillSwitch(killSwitch);
+    const qsizetype before = loggedLines();
+
+    const std::optional<QString> code = reason.isNull() ? std::nullopt : std::optional(reason);
+    QCOMPARE(delegate->applicationShouldTerminate(code), reply);
+
+    QCOMPARE(loggedSince(before), logged);
+    const bool refusedNow = reply == AppDelegate::TerminateReply::cancel;
+    QCOMPARE(delegate->promptActive(), refusedNow);
+    QCOMPARE(delegate->panel()->isVisible(), refusedNow);
+    if (refusedNow)
+        QCOMPARE(stacking->active, panelWindow());
+}
+
+void TestAppDelegate::refusalBringsThePromptForwardAndIsDecidedAfresh()
+{
+    writeConfig({{u"work"_s}});
+    writeCompleted({{u"work"_s, {yesterday}}});
+    launch();
+    QVERIFY(delegate->panel()->isVisible());
+    QWindow otherProgram;
+    stacking->activate(&otherProgram);
+    delegate->model().setSelectedText(u"half written"_s);
+    const qsizetype before = loggedLines();
+
+    QCOMPARE(delegate->applicationShouldTerminate(u"xsmp"_s), AppDelegate::TerminateReply::cancel);
+    QVERIFY(delegate->panel()->isVisible());
+    QCOMPARE(stacking->active, panelWindow());
+    QCOMPARE(stacking->stacking.constLast(), panelWindow());
+    QCOMPARE(delegate->model().selectedTab()->text, u"half written"_s);
+    // Whatever the answer, typed text is on disk first.
+    QCOMPARE(readDraft(configuredLog(u"work"_s), today), u"half written"_s);
+
+    // Once the entry is written, the next request goes through.
+    delegate->model().setSelectedText(u"written"_s);
+    delegate->submit();
+    QCOMPARE(delegate->applicationShouldTerminate(u"xsmp"_s), AppDelegate::TerminateReply::now);
+    QCOMPARE(loggedSince(before),
+             (QStringList{requestedXsmp, refused, u"[app] no longer blocking logout and shutdown"_s,
+                          requestedXsmp, nothingOwed}));
+}
+
+void TestAppDelegate::quitsFromTheMenuWhileOwed()
+{
+    writeConfig({{u"work"_s}});
+    launch();
+    QVERIFY(delegate->owedNow());
+    delegate->model().setSelectedText(u"last words"_s);
+    QSignalSpy quitting(delegate.get(), &AppDelegate::quitRequested);
+    const qsizetype before = loggedLines();
+
+    delegate->menu()->quitAction()->trigger();
+
+    QCOMPARE(quitting.size(), 1);
+    QCOMPARE(loggedSince(before), QStringList{u"[app] terminate requested: reason=none"_s});
+    QCOMPARE(readDraft(configuredLog(u"work"_s), today), u"last words"_s);
+}
+
+void TestAppDelegate::preparesForUninstalling_data()
+{
+    QTest::addColumn<LoginItem::State>("helper");
+    QTest::addColumn<QString>("unregisterFailure");
+    QTest::addColumn<LoginItem::State>("afterFailure");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<bool>("quits");
+
+    using State = LoginItem::State;
+    const QStringList prepare{u"Quit and Show Program File"_s};
+    const QStringList unregisterAndEnd{u"unregisterAgent"_s, u"quitRunningAgents"_s};
+    QTest::newRow("cancel") << State::on << QString() << State::on << QStringList{u"Cancel"_s}
+                            << QStringList() << false;
+    QTest::newRow("helper on") << State::on << QString() << State::on << prepare << unregisterAndEnd << true;
+    QTest::newRow("switched off by the desktop")
+        << State::needsApproval << QString() << State::on << prepare << unregisterAndEnd << true;
+    QTest::newRow("helper off") << State::off << QString() << State::off << prepare
+                                << QStringList{u"quitRunningAgents"_s} << true;
+    QTest::newRow("agent missing") << State::missing << QString() << State::missing << prepare
+                                   << QStringList{u"quitRunningAgents"_s} << true;
+    QTest::newRow("turning off fails")
+        << State::on << u"read-only folder"_s << State::on << QStringList{prepare.first(), u"OK"_s}
+        << QStringList{u"unregisterAgent"_s} << false;
+    QTest::newRow("turning off fails, entry gone all the same")
+        << State::on << u"read-only folder"_s << State::off << prepare << unregisterAndEnd << true;
+}
+
+void TestAppDelegate::preparesForUninstalling()
+{
+    QFETCH(LoginItem::State, helper);
+    QFETCH(QString, unregisterFailure);
+    QFETCH(LoginItem::State, afterFailure);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, quits);
+
+    writeConfig({{u"work"_s}});
+    launch();
+    QVERIFY(delegate->owedNow());
+    loginItem.current = helper;
+    if (!unregisterFailure.isEmpty()) {
+        loginItem.unregisterFailure = unregisterFailure;
+        loginItem.afterFailedUnregister = afterFailure;
+    }
+    delegate->model().setSelectedText(u"typed before leaving"_s);
+    QSignalSpy quitting(delegate.get(), &AppDelegate::quitRequested);
+    AlertAnswers answering(answers);
+    const qsizetype before = loggedLines();
+
+    delegate->settingsModel().runUninstall();
+
+    const QString failure = u"Couldn't turn off the helper"_s;
+    const bool failed = answers.contains(u"OK"_s);
+    QCOMPARE(answering.messages, failed ? QStringList({u"Prepare Vellin for uninstalling?"_s, failure})
+                                        : QStringList{u"Prepare Vellin for uninstalling?"_s});
+    QCOMPARE(answering.informativeTexts.first(),
+             u"Vellin will quit and show its program file. Remove it with your package manager, or delete it "
+             u"there. Your log files are never touched."_s);
+    if (failed)
+        QCOMPARE(
+            answering.informativeTexts.last(),
+            u"read-only folder\n\nRemove Vellin from your desktop's startup applications, then try again."_s);
+    QCOMPARE(loginItem.calls, calls);
+    QCOMPARE(processes->revealed, quits ? QStringList{Processes::applicationPath()} : QStringList());
+    QCOMPARE(quitting.size(), quits ? 1 : 0);
+    QCOMPARE(loggedSince(before),
+             quits ? QStringList{u"[app] terminate requested: reason=none"_s} : QStringList());
+    if (answers != QStringList{u"Cancel"_s})
+        QCOMPARE(readDraft(configuredLog(u"work"_s), today), u"typed before leaving"_s);
+    // Nothing of the user's is touched, and enforcement is not paused.
+    QVERIFY(!killSwitchOn());
+    QVERIFY(QFile::exists(QDir::homePath() + u"/.local/share/Vellin/config.json"_s));
+}
+
+void TestAppDelegate::answersTheSessionManager_data()
+{
+    QTest::addColumn<bool>("todayWritten");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<QStringList>("logged");
+
+    const QString requested = u"[app] terminate requested: reason=gnome"_s;
+    QTest::newRow("asked while owed")
+        << false << u"query"_s
+        << QStringList{u"refused: An entry is still owed. Write it in Vellin, or pause shutdown blocking in "
+                       u"Vellin's settings."_s}
+        << false << QStringList{requested, refused};
+    QTest::newRow("asked with nothing owed")
+        << true << u"query"_s << QStringList{u"ok"_s} << false << QStringList{requested, nothingOwed};
+    QTest::newRow("ends while owed") << false << u"end"_s << QStringList{u"ok"_s} << true << QStringList();
+    QTest::newRow("stops") << false << u"stop"_s << QStringList() << true << QStringList();
+}
+
+void TestAppDelegate::answersTheSessionManager()
+{
+    QFETCH(bool, todayWritten);
+    QFETCH(QString, request);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, quits);
+    QFETCH(QStringList, logged);
+
+    writeConfig({{u"work"_s}});
+    writeCompleted({{u"work"_s, todayWritten ? QStringList{yesterday, today} : QStringList{yesterday}}});
+    now = morning;
+    launch();
+    QVERIFY(sessionEnd->registered);
+    delegate->model().setSelectedText(u"still typing"_s);
+    QWindow otherProgram;
+    stacking->activate(&otherProgram);
+    QSignalSpy quitting(delegate.get(), &AppDelegate::quitRequested);
+    const qsizetype before = loggedLines();
+
+    if (request == u"query")
+        Q_EMIT sessionEnd->queryEndSession();
+    else if (request == u"end")
+        Q_EMIT sessionEnd->endSession();
+    else
+        Q_EMIT sessionEnd->stopRequested();
+
+    QCOMPARE(sessionEnd->answers, answers);
+    QCOMPARE(quitting.size(), quits ? 1 : 0);
+    QCOMPARE(loggedSince(before), logged);
+    QCOMPARE(stacking->active == panelWindow(), answers.value(0).startsWith(u"refused"_s));
+    if (request != u"stop")
+        QCOMPARE(readDraft(configuredLog(u"work"_s), today), u"still typing"_s);
+}
+
+void TestAppDelegate::blocksTheEndOfTheSessionWhileOwed()
+{
+    const QString blocked = u"[app] blocking logout and shutdown while owed"_s;
+    const QString released = u"[app] no longer blocking logout and shutdown"_s;
+    writeConfig({{u"work"_s}});
+    writeCompleted({{u"work"_s, {yesterday}}});
+    now = morning;
+    const qsizetype before = loggedLines();
+    launch();
+    QVERIFY(sessionEnd->blocking);
+    QVERIFY2(sessionEnd->blockingReason.contains(u"pause shutdown blocking"_s),
+             qPrintable(sessionEnd->blockingReason));
+    delegate->watchdogTick();
+
+    setKillSwitch(true);
+    delegate->watchdogTick();
+    QVERIFY(!sessionEnd->blocking);
+    setKillSwitch(false);
+    delegate->watchdogTick();
+    QVERIFY(sessionEnd->blocking);
+
+    AppConfig config = loadConfig();
+    config.interruptLogout = false;
+    saveConfig(config);
+    delegate->watchdogTick();
+    QVERIFY(!sessionEnd->blocking);
+    config.interruptLogout = true;
+    saveConfig(config);
+    delegate->watchdogTick();
+    QVERIFY(sessionEnd->blocking);
+
+    // Changed in the settings, the blocks follow without waiting for the watchdog.
+    delegate->settingsModel().reload();
+    delegate->settingsModel().setShutdownBlockingOnly(true);
+    QTRY_VERIFY(!sessionEnd->blocking);
+    delegate->settingsModel().setShutdownBlockingOnly(false);
+    QTRY_VERIFY(sessionEnd->blocking);
+    delegate->settingsModel().setPaused(true);
+    QTRY_VERIFY(!sessionEnd->blocking);
+    delegate->settingsModel().setPaused(false);
+    QTRY_VERIFY(sessionEnd->blocking);
+
+    // Submitting lets go at once.
+    delegate->model().setSelectedText(u"done"_s);
+    delegate->submit();
+    QVERIFY(!sessionEnd->blocking);
+    QCOMPARE(loggedSince(before), (QStringList{blocked, released, blocked, released, blocked, released,
+                                               blocked, released, blocked, released}));
 }
 
 int main(int argc, char *argv[])

@@ -15,8 +15,10 @@ std::optional<QString> FakeLoginItem::registerAgent()
 std::optional<QString> FakeLoginItem::unregisterAgent()
 {
     calls.append(u"unregisterAgent"_s);
-    if (unregisterFailure)
+    if (unregisterFailure) {
+        current = afterFailedUnregister.value_or(current);
         return unregisterFailure;
+    }
     if (current != State::missing)
         current = State::off;
     return std::nullopt;

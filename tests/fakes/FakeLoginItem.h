@@ -3,6 +3,7 @@
 #include "LoginItem.h"
 
 #include <QStringList>
+#include <optional>
 
 // A login item in memory: registering and unregistering move between the states as the desktop
 // would, unless the test sets a failure; every call that changes something is recorded by name.
@@ -20,5 +21,7 @@ public:
     State afterRegistering = State::on;
     std::optional<QString> registerFailure;
     std::optional<QString> unregisterFailure;
+    // Where a failed unregistering leaves the entry (unchanged when not set).
+    std::optional<State> afterFailedUnregister;
     QStringList calls;
 };

@@ -3,10 +3,16 @@
 #include "FakeLogindSession.h"
 
 #include <QDBusConnectionInterface>
+#include <QSocketNotifier>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 FakeLogind::FakeLogind(QObject *parent) : QObject(parent), bus(QDBusConnection::systemBus())
+{
+}
+
+FakeLogind::FakeLogind(const QDBusConnection &connection, QObject *parent) : QObject(parent), bus(connection)
 {
 }
 
@@ -60,4 +66,27 @@ QDBusObjectPath FakeLogind::GetSession(const QString &)
 QDBusObjectPath FakeLogind::GetSessionByPID(uint)
 {
     return QDBusObjectPath(FakeLogindSession::objectPath);
+}
+
+QDBusUnixFileDescriptor FakeLogind::Inhibit(const QString &what, const QString &who, const QString &why,
+                                            const QString &mode)
+{
+    inhibitCalls.append(QStringList{what, who, why, mode}.join(u' '));
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    const QDBusUnixFileDescriptor handedOut(ends[1]);
+    ::close(ends[1]);
+    ++heldInhibitors;
+    auto *watcher = new QSocketNotifier(ends[0], QSocketNotifier::Read, this);
+    connect(watcher, &QSocketNotifier::activated, this, [this, watcher, readEnd = ends[0]] {
+        char byte;
+        if (::read(readEnd, &byte, 1) > 0)
+            return;
+        --heldInhibitors;
+        watcher->setEnabled(false);
+        watcher->deleteLater();
+        ::close(readEnd);
+    });
+    return handedOut;
 }

@@ -1,0 +1,81 @@
+#include "LinuxSessionEnd.h"
+
+#include "GnomeSessionClientInterface.h"
+#include "GnomeSessionManagerInterface.h"
+#include "LogindManagerInterface.h"
+#include "SessionBus.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString gnomeName = u"org.gnome.SessionManager"_s;
+const QString gnomePath = u"/org/gnome/SessionManager"_s;
+// The application's desktop file ID, by which GNOME names it in its logout dialog.
+const QString appID = u"com.quorvane.vellin"_s;
+constexpr uint logoutFlag = 1;
+
+OrgGnomeSessionManagerInterface gnomeManager()
+{
+    return OrgGnomeSessionManagerInterface(gnomeName, gnomePath, SessionBus::connection());
+}
+
+} // namespace
+
+void LinuxSessionEnd::registerClient()
+{
+    // A session with X session management asks the application through it already.
+    if (m_clientPath || !qEnvironmentVariableIsEmpty("SESSION_MANAGER") || !SessionBus::connected())
+        return;
+    const QDBusReply<QDBusObjectPath> reply =
+        gnomeManager().RegisterClient(appID, qEnvironmentVariable("DESKTOP_AUTOSTART_ID"));
+    if (!reply.isValid())
+        return;
+    m_clientPath = reply.value().path();
+    using Client = OrgGnomeSessionManagerClientPrivateInterface;
+    auto *client = new Client(gnomeName, *m_clientPath, SessionBus::connection(), this);
+    connect(client, &Client::QueryEndSession, this, [this] { Q_EMIT queryEndSession(); });
+    connect(client, &Client::EndSession, this, [this] { Q_EMIT endSession(); });
+    connect(client, &Client::Stop, this, [this] { Q_EMIT stopRequested(); });
+}
+
+void LinuxSessionEnd::answerQueryEndSession(bool ok, const QString &reason)
+{
+    if (!m_clientPath)
+        return;
+    OrgGnomeSessionManagerClientPrivateInterface client(gnomeName, *m_clientPath, SessionBus::connection());
+    client.EndSessionResponse(ok, reason).waitForFinished();
+}
+
+void LinuxSessionEnd::setBlocking(bool block, const QString &reason)
+{
+    if (block)
+        takeBlocks(reason);
+    else
+        releaseBlocks();
+}
+
+void LinuxSessionEnd::takeBlocks(const QString &reason)
+{
+    if (!m_logoutCookie && SessionBus::connected()) {
+        const QDBusReply<uint> cookie = gnomeManager().Inhibit(appID, 0, reason, logoutFlag);
+        if (cookie.isValid())
+            m_logoutCookie = cookie.value();
+    }
+    if (!m_shutdownBlock.isValid() && QDBusConnection::systemBus().isConnected()) {
+        OrgFreedesktopLogin1ManagerInterface logind(u"org.freedesktop.login1"_s, u"/org/freedesktop/login1"_s,
+                                                    QDBusConnection::systemBus());
+        const QDBusReply<QDBusUnixFileDescriptor> pipe =
+            logind.Inhibit(u"shutdown"_s, u"Vellin"_s, reason, u"block"_s);
+        if (pipe.isValid())
+            m_shutdownBlock = pipe.value();
+    }
+}
+
+void LinuxSessionEnd::releaseBlocks()
+{
+    if (m_logoutCookie)
+        gnomeManager().Uninhibit(*m_logoutCookie).waitForFinished();
+    m_logoutCookie.reset();
+    m_shutdownBlock = QDBusUnixFileDescriptor();
+}
