@@ -91,19 +91,21 @@ void AgentDelegate::observeSessionEvents()
 
 void AgentDelegate::tick(const QString &reason)
 {
+    // Read once: every reading of the local time checks the time zone again.
+    const QDateTime now = QDateTime::currentDateTime();
     if (killSwitchOn())
         idle(u"<killed>"_s, u"kill switch present, idling"_s);
-    else if (isUpdating(QDateTime::currentDateTime()))
+    else if (isUpdating(now))
         idle(u"<updating>"_s, u"update in progress, idling"_s);
     else if (appIsGone())
         idle(u"<gone>"_s, u"app missing or in Trash, idling"_s);
     else
-        tickOwed(reason);
+        tickOwed(reason, now);
 }
 
-void AgentDelegate::tickOwed(const QString &reason)
+void AgentDelegate::tickOwed(const QString &reason, const QDateTime &now)
 {
-    const QList<OwedEntry> owed = currentOwed(false);
+    const QList<OwedEntry> owed = currentOwed(false, now);
     const QString key = owedKey(owed);
     const bool changed = key != m_lastKey;
     m_lastKey = key;

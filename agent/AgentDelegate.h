@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -35,7 +36,7 @@ public:
 
 private:
     void idle(const QString &token, const QString &message);
-    void tickOwed(const QString &reason);
+    void tickOwed(const QString &reason, const QDateTime &now);
     void observeSessionEvents();
 
     ProgramBus &m_bus;

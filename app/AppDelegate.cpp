@@ -289,7 +289,7 @@ bool AppDelegate::owedNow() const
     if (killSwitchOn())
         return false;
     const QDateTime now = m_clock();
-    return !owedEntries(loadConfig(), loadState(now), now, false).isEmpty();
+    return !currentOwed(false, now).isEmpty();
 }
 
 void AppDelegate::refreshTabs(bool onShow)
@@ -297,7 +297,7 @@ void AppDelegate::refreshTabs(bool onShow)
     flushDrafts(false);
     const QDateTime now = m_clock();
     const AppConfig config = loadConfig();
-    const QList<OwedEntry> owed = owedEntries(config, loadState(now), now, false);
+    const QList<OwedEntry> owed = currentOwed(false, now);
     const QList<PromptTab> current = m_model.tabs();
     QList<PromptTab> tabs;
     for (const LogConfig &log : config.logs) {
