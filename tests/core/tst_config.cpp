@@ -121,8 +121,8 @@ private Q_SLOTS:
         config.promptHour = 1;
         config.promptMinute = 30;
         config.interruptLogout = false;
-        config.logs.append(LogConfig{u"7F3A"_s, u"Tagebuch \"ü\" ✍️"_s, u"/home/ann/Jöurnal/ü/ñ"_s, false,
-                                     u"## Heute\n\t- \\ \x01"_s, LogFormat::text});
+        config.logs.append(LogConfig{u"7F3A"_s, u"Tagebuch \"ü\" ✍️"_s, u"/home/ann/Jöurnal/ü/ñ"_s,
+                                     false, u"## Heute\n\t- \\ \x01"_s, LogFormat::text});
         saveConfig(config);
         QCOMPARE(loadConfig(), config);
 
@@ -190,30 +190,82 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder");
 
         const auto withLog = [](const char *log) {
-            return QByteArray(R"({"interruptLogout":true,"promptHour":21,"promptMinute":0,"schemaVersion":1,"logs":[)")
-                   + log + "]}";
+            return QByteArray(
+                       R"({"interruptLogout":true,"promptHour":21,"promptMinute":0,"schemaVersion":1,"logs":[)") +
+                   log + "]}";
         };
-        QTest::newRow("complete") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","format":"markdown","folderPath":"/x"})") << true << "markdown" << "/x";
-        QTest::newRow("format missing reads as text") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":""})") << true << "text" << "";
-        QTest::newRow("format null reads as text") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","format":null})") << true << "text" << "";
-        QTest::newRow("folder null is none") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","folderPath":null})") << true << "text" << "";
-        QTest::newRow("escaped and plain slashes") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","folderPath":"\/a/b"})") << true << "text" << "/a/b";
-        QTest::newRow("extra keys ignored") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","colour":"red"})").replace("{\"interruptLogout\"", "{\"theme\":[1],\"interruptLogout\"") << true << "text" << "";
-        QTest::newRow("unknown format") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","format":"Markdown"})") << false << "" << "";
-        QTest::newRow("format not a string") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","format":1})") << false << "" << "";
-        QTest::newRow("folder not a string") << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","folderPath":5})") << false << "" << "";
-        QTest::newRow("log without template") << withLog(R"({"id":"a","name":"A","isRequired":true})") << false << "" << "";
-        QTest::newRow("isRequired as string") << withLog(R"({"id":"a","name":"A","isRequired":"yes","template":""})") << false << "" << "";
-        QTest::newRow("log not an object") << withLog(R"("a")") << false << "" << "";
-        QTest::newRow("empty object") << QByteArray("{}") << false << "" << "";
-        QTest::newRow("hour as fraction") << QByteArray(R"({"interruptLogout":true,"promptHour":21.5,"promptMinute":0,"schemaVersion":1,"logs":[]})") << false << "" << "";
-        QTest::newRow("hour as string") << QByteArray(R"({"interruptLogout":true,"promptHour":"21","promptMinute":0,"schemaVersion":1,"logs":[]})") << false << "" << "";
-        QTest::newRow("schemaVersion missing") << QByteArray(R"({"interruptLogout":true,"promptHour":21,"promptMinute":0,"logs":[]})") << false << "" << "";
-        QTest::newRow("top level array") << QByteArray("[]") << false << "" << "";
-        QTest::newRow("truncated") << QByteArray(R"({"interruptLogout":true,)") << false << "" << "";
-        QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe\x89PNG\r\n", 8) << false << "" << "";
-        QTest::newRow("invalid UTF-8") << withLog("{\"id\":\"a\",\"name\":\"\xc3\x28\",\"isRequired\":true,\"template\":\"\"}") << false << "" << "";
-        QTest::newRow("deeply nested") << QByteArray("[").repeated(100000) << false << "" << "";
+        QTest::newRow("complete")
+            << withLog(
+                   R"({"id":"a","name":"A","isRequired":true,"template":"","format":"markdown","folderPath":"/x"})")
+            << true << "markdown"
+            << "/x";
+        QTest::newRow("format missing reads as text")
+            << withLog(R"({"id":"a","name":"A","isRequired":true,"template":""})") << true << "text"
+            << "";
+        QTest::newRow("format null reads as text")
+            << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","format":null})") << true
+            << "text"
+            << "";
+        QTest::newRow("folder null is none")
+            << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","folderPath":null})") << true
+            << "text"
+            << "";
+        QTest::newRow("escaped and plain slashes")
+            << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","folderPath":"\/a/b"})")
+            << true << "text"
+            << "/a/b";
+        QTest::newRow("extra keys ignored")
+            << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","colour":"red"})")
+                   .replace("{\"interruptLogout\"", "{\"theme\":[1],\"interruptLogout\"")
+            << true << "text"
+            << "";
+        QTest::newRow("unknown format")
+            << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","format":"Markdown"})")
+            << false << ""
+            << "";
+        QTest::newRow("format not a string")
+            << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","format":1})") << false << ""
+            << "";
+        QTest::newRow("folder not a string")
+            << withLog(R"({"id":"a","name":"A","isRequired":true,"template":"","folderPath":5})") << false
+            << ""
+            << "";
+        QTest::newRow("log without template")
+            << withLog(R"({"id":"a","name":"A","isRequired":true})") << false << ""
+            << "";
+        QTest::newRow("isRequired as string")
+            << withLog(R"({"id":"a","name":"A","isRequired":"yes","template":""})") << false << ""
+            << "";
+        QTest::newRow("log not an object") << withLog(R"("a")") << false << ""
+                                           << "";
+        QTest::newRow("empty object") << QByteArray("{}") << false << ""
+                                      << "";
+        QTest::newRow("hour as fraction")
+            << QByteArray(
+                   R"({"interruptLogout":true,"promptHour":21.5,"promptMinute":0,"schemaVersion":1,"logs":[]})")
+            << false << ""
+            << "";
+        QTest::newRow("hour as string")
+            << QByteArray(
+                   R"({"interruptLogout":true,"promptHour":"21","promptMinute":0,"schemaVersion":1,"logs":[]})")
+            << false << ""
+            << "";
+        QTest::newRow("schemaVersion missing")
+            << QByteArray(R"({"interruptLogout":true,"promptHour":21,"promptMinute":0,"logs":[]})") << false
+            << ""
+            << "";
+        QTest::newRow("top level array") << QByteArray("[]") << false << ""
+                                         << "";
+        QTest::newRow("truncated") << QByteArray(R"({"interruptLogout":true,)") << false << ""
+                                   << "";
+        QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe\x89PNG\r\n", 8) << false << ""
+                                        << "";
+        QTest::newRow("invalid UTF-8")
+            << withLog("{\"id\":\"a\",\"name\":\"\xc3\x28\",\"isRequired\":true,\"template\":\"\"}") << false
+            << ""
+            << "";
+        QTest::newRow("deeply nested") << QByteArray("[").repeated(100000) << false << ""
+                                       << "";
     }
 
     void decoding()
@@ -304,7 +356,8 @@ private Q_SLOTS:
 
     void nullFolderDisappearsOnNextSave()
     {
-        writeConfig(R"({"interruptLogout":true,"promptHour":21,"promptMinute":0,"schemaVersion":1,"logs":[{"id":"a","name":"A","isRequired":true,"template":"","folderPath":null,"extra":1}]})");
+        writeConfig(
+            R"({"interruptLogout":true,"promptHour":21,"promptMinute":0,"schemaVersion":1,"logs":[{"id":"a","name":"A","isRequired":true,"template":"","folderPath":null,"extra":1}]})");
         saveConfig(loadConfig());
         QFile file(configPath());
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -69,12 +69,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("now");
         QTest::addColumn<QString>("stamp");
-        QTest::newRow("evening") << "2024-03-05" << "2024-03-05 21:05" << "21:05";
-        QTest::newRow("after midnight") << "2024-03-05" << "2024-03-06 00:10" << "24:10";
-        QTest::newRow("last minute") << "2024-03-05" << "2024-03-06 03:59" << "27:59";
-        QTest::newRow("new day") << "2024-03-06" << "2024-03-06 04:00" << "04:00";
-        QTest::newRow("missed day") << "2024-03-05" << "2024-03-06 10:15" << "2024-03-06 10:15";
-        QTest::newRow("missed day after midnight") << "2024-03-04" << "2024-03-06 00:30" << "2024-03-06 00:30";
+        QTest::newRow("evening") << "2024-03-05"
+                                 << "2024-03-05 21:05"
+                                 << "21:05";
+        QTest::newRow("after midnight") << "2024-03-05"
+                                        << "2024-03-06 00:10"
+                                        << "24:10";
+        QTest::newRow("last minute") << "2024-03-05"
+                                     << "2024-03-06 03:59"
+                                     << "27:59";
+        QTest::newRow("new day") << "2024-03-06"
+                                 << "2024-03-06 04:00"
+                                 << "04:00";
+        QTest::newRow("missed day") << "2024-03-05"
+                                    << "2024-03-06 10:15"
+                                    << "2024-03-06 10:15";
+        QTest::newRow("missed day after midnight") << "2024-03-04"
+                                                   << "2024-03-06 00:30"
+                                                   << "2024-03-06 00:30";
     }
 
     void timestamps()
@@ -99,10 +111,13 @@ private Q_SLOTS:
         QTest::addColumn<LogFormat>("format");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("markdown") << LogFormat::markdown << "2024-03-05.md"
-                                  << QByteArray("# Tuesday 5 March 2024\n\n## 21:05\n\nFirst line\nsecond\n\n## 23:40\n\nLater\n\n");
-        QTest::newRow("text") << LogFormat::text << "2024-03-05.txt"
-                              << QByteArray("Tuesday 5 March 2024\n\n[21:05]\nFirst line\nsecond\n\n[23:40]\nLater\n\n");
+        QTest::newRow("markdown")
+            << LogFormat::markdown << "2024-03-05.md"
+            << QByteArray(
+                   "# Tuesday 5 March 2024\n\n## 21:05\n\nFirst line\nsecond\n\n## 23:40\n\nLater\n\n");
+        QTest::newRow("text")
+            << LogFormat::text << "2024-03-05.txt"
+            << QByteArray("Tuesday 5 March 2024\n\n[21:05]\nFirst line\nsecond\n\n[23:40]\nLater\n\n");
     }
 
     void newFileThenAppend()
@@ -110,7 +125,8 @@ private Q_SLOTS:
         QFETCH(LogFormat, format);
         QFETCH(QString, name);
         QFETCH(QByteArray, expected);
-        QCOMPARE(writeEntry(u"First line\nsecond"_s, u"2024-03-05"_s, log(format), at("2024-03-05 21:05")), std::nullopt);
+        QCOMPARE(writeEntry(u"First line\nsecond"_s, u"2024-03-05"_s, log(format), at("2024-03-05 21:05")),
+                 std::nullopt);
         QCOMPARE(writeEntry(u"Later"_s, u"2024-03-05"_s, log(format), at("2024-03-05 23:40")), std::nullopt);
         QCOMPARE(contents(folder + u'/' + name), expected);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
@@ -123,14 +139,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QByteArray>("after");
         const QByteArray block = "## 21:05\n\nHello\n\n";
-        QTest::newRow("ends with a line feed") << QStringList{u"2024-03-05.md"_s} << QByteArray("mine\n") << "2024-03-05.md" << "mine\n" + block;
-        QTest::newRow("no trailing line feed") << QStringList{u"2024-03-05.md"_s} << QByteArray("mine") << "2024-03-05.md" << "mine\n\n" + block;
-        QTest::newRow("empty file gets no header") << QStringList{u"2024-03-05.md"_s} << QByteArray() << "2024-03-05.md" << block;
-        QTest::newRow("hand-named file") << QStringList{u"2024-03-05 Notes.md"_s} << QByteArray("x\n") << "2024-03-05 Notes.md" << "x\n" + block;
-        QTest::newRow("dash suffix") << QStringList{u"2024-03-05-b.md"_s} << QByteArray("x\n") << "2024-03-05-b.md" << "x\n" + block;
-        QTest::newRow("upper-case extension") << QStringList{u"2024-03-05.MD"_s} << QByteArray("x\n") << "2024-03-05.MD" << "x\n" + block;
-        QTest::newRow("lowest name wins") << QStringList{u"2024-03-05 b.md"_s, u"2024-03-05 a.md"_s} << QByteArray("x\n") << "2024-03-05 a.md" << "x\n" + block;
-        QTest::newRow("exact name beats lower names") << QStringList{u"2024-03-05 a.md"_s, u"2024-03-05.md"_s} << QByteArray("x\n") << "2024-03-05.md" << "x\n" + block;
+        QTest::newRow("ends with a line feed")
+            << QStringList{u"2024-03-05.md"_s} << QByteArray("mine\n") << "2024-03-05.md"
+            << "mine\n" + block;
+        QTest::newRow("no trailing line feed")
+            << QStringList{u"2024-03-05.md"_s} << QByteArray("mine") << "2024-03-05.md"
+            << "mine\n\n" + block;
+        QTest::newRow("empty file gets no header")
+            << QStringList{u"2024-03-05.md"_s} << QByteArray() << "2024-03-05.md" << block;
+        QTest::newRow("hand-named file")
+            << QStringList{u"2024-03-05 Notes.md"_s} << QByteArray("x\n") << "2024-03-05 Notes.md"
+            << "x\n" + block;
+        QTest::newRow("dash suffix") << QStringList{u"2024-03-05-b.md"_s} << QByteArray("x\n")
+                                     << "2024-03-05-b.md"
+                                     << "x\n" + block;
+        QTest::newRow("upper-case extension")
+            << QStringList{u"2024-03-05.MD"_s} << QByteArray("x\n") << "2024-03-05.MD"
+            << "x\n" + block;
+        QTest::newRow("lowest name wins") << QStringList{u"2024-03-05 b.md"_s, u"2024-03-05 a.md"_s}
+                                          << QByteArray("x\n") << "2024-03-05 a.md"
+                                          << "x\n" + block;
+        QTest::newRow("exact name beats lower names")
+            << QStringList{u"2024-03-05 a.md"_s, u"2024-03-05.md"_s} << QByteArray("x\n") << "2024-03-05.md"
+            << "x\n" + block;
     }
 
     void existingFiles()
@@ -141,7 +172,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, after);
         for (const QString &name : names)
             writeFile(folder + u'/' + name, before);
-        QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::markdown), at("2024-03-05 21:05")), std::nullopt);
+        QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::markdown), at("2024-03-05 21:05")),
+                 std::nullopt);
         QCOMPARE(contents(folder + u'/' + target), after);
         for (const QString &name : names) {
             if (name != target)
@@ -167,7 +199,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         writeFile(folder + u'/' + name, "keep\n");
         QCOMPARE(findEntryFile(folder, u"2024-03-05"_s, u"md"_s), std::nullopt);
-        QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::markdown), at("2024-03-05 21:05")), std::nullopt);
+        QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::markdown), at("2024-03-05 21:05")),
+                 std::nullopt);
         QCOMPARE(contents(folder + u'/' + name), QByteArray("keep\n"));
         QVERIFY(contents(folder + u"/2024-03-05.md"_s).startsWith("# Tuesday 5 March 2024\n\n"));
     }
@@ -332,14 +365,17 @@ private Q_SLOTS:
 
     void errorTexts()
     {
-        QCOMPARE(StoreError::noFolder().description, u"No folder chosen for this log yet. Choose one in Settings (Ctrl+,)."_s);
-        QCOMPARE(StoreError::folderMissing().description, u"Folder not found. Choose it again in Settings (Ctrl+,)."_s);
+        QCOMPARE(StoreError::noFolder().description,
+                 u"No folder chosen for this log yet. Choose one in Settings (Ctrl+,)."_s);
+        QCOMPARE(StoreError::folderMissing().description,
+                 u"Folder not found. Choose it again in Settings (Ctrl+,)."_s);
     }
 
     void unwritableEntryIsAFileError()
     {
         QVERIFY(QDir(folder).mkdir(u"2024-03-05.md"_s)); // a folder where the day's file should be
-        const auto error = writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::markdown), at("2024-03-05 21:05"));
+        const auto error =
+            writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::markdown), at("2024-03-05 21:05"));
         QVERIFY(error);
         QCOMPARE(error->kind, StoreError::Kind::fileError);
         QVERIFY(error->description.contains(u"2024-03-05.md"_s));
@@ -347,7 +383,8 @@ private Q_SLOTS:
 
     void newFileRespectsUmaskAndLeavesNoTemporaryFile()
     {
-        QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::text), at("2024-03-05 21:05")), std::nullopt);
+        QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::text), at("2024-03-05 21:05")),
+                 std::nullopt);
         const QFileInfo info(folder + u"/2024-03-05.txt"_s);
         QVERIFY(info.permissions().testFlag(QFileDevice::ReadOther));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);

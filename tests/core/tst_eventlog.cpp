@@ -53,7 +53,8 @@ private Q_SLOTS:
     {
         EventLog::append(u"agent started, pid 42 – ünïcode"_s);
         const QString text = QString::fromUtf8(contents(EventLog::path()));
-        QVERIFY2(QRegularExpression(u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d agent started, pid 42 – ünïcode\\n$"_s)
+        QVERIFY2(QRegularExpression(
+                     u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d agent started, pid 42 – ünïcode\\n$"_s)
                      .match(text)
                      .hasMatch(),
                  qPrintable(text));
@@ -143,7 +144,8 @@ private Q_SLOTS:
         for (const QString &name : {u"A"_s, u"B"_s}) {
             auto *writer = new QProcess(this);
             QProcessEnvironment processEnvironment = QProcessEnvironment::systemEnvironment();
-            processEnvironment.insert(QString::fromLatin1(writerVariable), name + u',' + QString::number(linesPerWriter));
+            processEnvironment.insert(QString::fromLatin1(writerVariable),
+                                      name + u',' + QString::number(linesPerWriter));
             writer->setProcessEnvironment(processEnvironment);
             writer->start(QCoreApplication::applicationFilePath(), {});
             writers.append(writer);
@@ -155,7 +157,8 @@ private Q_SLOTS:
 
         const QByteArray all = contents(EventLog::rotatedPath()) + contents(EventLog::path());
         QVERIFY(QFileInfo::exists(EventLog::rotatedPath()));
-        const QRegularExpression layout(u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d writer (A|B) (\\d+) x{30}$"_s);
+        const QRegularExpression layout(
+            u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d writer (A|B) (\\d+) x{30}$"_s);
         QHash<QString, int> nextNumber{{u"A"_s, 0}, {u"B"_s, 0}};
         const QList<QByteArray> lines = all.split('\n');
         QVERIFY(lines.last().isEmpty());

@@ -71,7 +71,8 @@ private Q_SLOTS:
         markUpdating();
         QFile file(marker(u"UPDATING"_s));
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        QVERIFY(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         file.close();
         QVERIFY(!isUpdating(QDateTime::currentDateTime()));
         markUpdating();

@@ -18,7 +18,8 @@ namespace {
 // A state whose one completed log has this key, as written in the file.
 QByteArray withKey(const char *key)
 {
-    return "{\"completed\":{\"" + QByteArray(key) + "\":[\"2024-03-04\"]},\"installedOn\":\"2024-03-04\",\"schemaVersion\":2}";
+    return "{\"completed\":{\"" + QByteArray(key) +
+           "\":[\"2024-03-04\"]},\"installedOn\":\"2024-03-04\",\"schemaVersion\":2}";
 }
 
 QDateTime at(const char *local)
@@ -116,16 +117,27 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QString>("moment");
         QTest::addColumn<QString>("day");
-        QTest::newRow("02:30 belongs to the evening before") << QByteArray("Europe/Berlin") << "2024-03-05 02:30" << "2024-03-04";
-        QTest::newRow("03:59") << QByteArray("Europe/Berlin") << "2024-03-05 03:59" << "2024-03-04";
-        QTest::newRow("04:00") << QByteArray("Europe/Berlin") << "2024-03-05 04:00" << "2024-03-05";
-        QTest::newRow("spring forward, 04:30") << QByteArray("Europe/Berlin") << "2024-03-31 04:30" << "2024-03-31";
-        QTest::newRow("spring forward, 03:30") << QByteArray("Europe/Berlin") << "2024-03-31 03:30" << "2024-03-30";
-        QTest::newRow("fall back, 04:00") << QByteArray("Europe/Berlin") << "2024-10-27 04:00" << "2024-10-27";
-        QTest::newRow("fall back, 03:59") << QByteArray("Europe/Berlin") << "2024-10-27 03:59" << "2024-10-26";
-        QTest::newRow("no midnight, 01:30") << QByteArray("America/Sao_Paulo") << "2018-11-04 01:30" << "2018-11-03";
-        QTest::newRow("no midnight, 04:00") << QByteArray("America/Sao_Paulo") << "2018-11-04 04:00" << "2018-11-04";
-        QTest::newRow("day after no midnight, 03:00") << QByteArray("America/Sao_Paulo") << "2018-11-05 03:00" << "2018-11-04";
+        QTest::newRow("02:30 belongs to the evening before")
+            << QByteArray("Europe/Berlin") << "2024-03-05 02:30"
+            << "2024-03-04";
+        QTest::newRow("03:59") << QByteArray("Europe/Berlin") << "2024-03-05 03:59"
+                               << "2024-03-04";
+        QTest::newRow("04:00") << QByteArray("Europe/Berlin") << "2024-03-05 04:00"
+                               << "2024-03-05";
+        QTest::newRow("spring forward, 04:30") << QByteArray("Europe/Berlin") << "2024-03-31 04:30"
+                                               << "2024-03-31";
+        QTest::newRow("spring forward, 03:30") << QByteArray("Europe/Berlin") << "2024-03-31 03:30"
+                                               << "2024-03-30";
+        QTest::newRow("fall back, 04:00") << QByteArray("Europe/Berlin") << "2024-10-27 04:00"
+                                          << "2024-10-27";
+        QTest::newRow("fall back, 03:59") << QByteArray("Europe/Berlin") << "2024-10-27 03:59"
+                                          << "2024-10-26";
+        QTest::newRow("no midnight, 01:30") << QByteArray("America/Sao_Paulo") << "2018-11-04 01:30"
+                                            << "2018-11-03";
+        QTest::newRow("no midnight, 04:00") << QByteArray("America/Sao_Paulo") << "2018-11-04 04:00"
+                                            << "2018-11-04";
+        QTest::newRow("day after no midnight, 03:00") << QByteArray("America/Sao_Paulo") << "2018-11-05 03:00"
+                                                      << "2018-11-04";
     }
 
     void logicalDay()
@@ -173,14 +185,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("moment");
         QTest::addColumn<QString>("owed");
         QTest::addColumn<QString>("owedIncludingToday");
-        QTest::newRow("4 Mar 10:00") << "2024-03-04 10:00" << "" << "work@2024-03-04";
-        QTest::newRow("4 Mar 20:59") << "2024-03-04 20:59" << "" << "work@2024-03-04";
-        QTest::newRow("4 Mar 21:00") << "2024-03-04 21:00" << "work@2024-03-04" << "work@2024-03-04";
-        QTest::newRow("5 Mar 01:30") << "2024-03-05 01:30" << "work@2024-03-04" << "work@2024-03-04";
-        QTest::newRow("5 Mar 04:00") << "2024-03-05 04:00" << "work@2024-03-04" << "work@2024-03-04,work@2024-03-05";
-        QTest::newRow("5 Mar 21:00") << "2024-03-05 21:00" << "work@2024-03-04,work@2024-03-05" << "work@2024-03-04,work@2024-03-05";
-        QTest::newRow("6 Mar 03:59") << "2024-03-06 03:59" << "work@2024-03-04,work@2024-03-05" << "work@2024-03-04,work@2024-03-05";
-        QTest::newRow("6 Mar 04:00") << "2024-03-06 04:00" << "work@2024-03-05" << "work@2024-03-05,work@2024-03-06";
+        QTest::newRow("4 Mar 10:00") << "2024-03-04 10:00"
+                                     << ""
+                                     << "work@2024-03-04";
+        QTest::newRow("4 Mar 20:59") << "2024-03-04 20:59"
+                                     << ""
+                                     << "work@2024-03-04";
+        QTest::newRow("4 Mar 21:00") << "2024-03-04 21:00"
+                                     << "work@2024-03-04"
+                                     << "work@2024-03-04";
+        QTest::newRow("5 Mar 01:30") << "2024-03-05 01:30"
+                                     << "work@2024-03-04"
+                                     << "work@2024-03-04";
+        QTest::newRow("5 Mar 04:00") << "2024-03-05 04:00"
+                                     << "work@2024-03-04"
+                                     << "work@2024-03-04,work@2024-03-05";
+        QTest::newRow("5 Mar 21:00") << "2024-03-05 21:00"
+                                     << "work@2024-03-04,work@2024-03-05"
+                                     << "work@2024-03-04,work@2024-03-05";
+        QTest::newRow("6 Mar 03:59") << "2024-03-06 03:59"
+                                     << "work@2024-03-04,work@2024-03-05"
+                                     << "work@2024-03-04,work@2024-03-05";
+        QTest::newRow("6 Mar 04:00") << "2024-03-06 04:00"
+                                     << "work@2024-03-05"
+                                     << "work@2024-03-05,work@2024-03-06";
     }
 
     void workedTimeline()
@@ -264,7 +292,10 @@ private Q_SLOTS:
         QCOMPARE(fresh, freshState(now));
         QFile file(statePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("{\n  \"completed\" : {},\n  \"installedOn\" : \"2024-03-04\",\n  \"schemaVersion\" : 2\n}"));
+        QCOMPARE(
+            file.readAll(),
+            QByteArray(
+                "{\n  \"completed\" : {},\n  \"installedOn\" : \"2024-03-04\",\n  \"schemaVersion\" : 2\n}"));
         file.close();
 
         AppState state = fresh;
@@ -341,7 +372,9 @@ private Q_SLOTS:
         AppState state = freshState(at("2024-03-04 10:00"));
         markCompleted(state, QString(u"a\xde00"_s) + u"b"_s, u"2024-03-04"_s);
         const QByteArray saved = encodeState(state);
-        QVERIFY2(saved.contains("\"a\xef\xbf\xbd" "b\" : ["), saved.constData());
+        QVERIFY2(saved.contains("\"a\xef\xbf\xbd"
+                                "b\" : ["),
+                 saved.constData());
         const auto loaded = decodeState(saved);
         QVERIFY(loaded);
         QCOMPARE(loaded->completed.keys(), QStringList{u"a\ufffdb"_s});
@@ -366,8 +399,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("not JSON") << QByteArray("state");
         QTest::newRow("installedOn missing") << QByteArray(R"({"completed":{},"schemaVersion":2})");
-        QTest::newRow("day not a string") << QByteArray(R"({"completed":{"work":[20240304]},"installedOn":"2024-03-04","schemaVersion":2})");
-        QTest::newRow("days not a list") << QByteArray(R"({"completed":{"work":"2024-03-04"},"installedOn":"2024-03-04","schemaVersion":2})");
+        QTest::newRow("day not a string") << QByteArray(
+            R"({"completed":{"work":[20240304]},"installedOn":"2024-03-04","schemaVersion":2})");
+        QTest::newRow("days not a list") << QByteArray(
+            R"({"completed":{"work":"2024-03-04"},"installedOn":"2024-03-04","schemaVersion":2})");
     }
 
     void undecodableStateIsLoggedAndLeftInPlace()
