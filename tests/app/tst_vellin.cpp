@@ -89,12 +89,13 @@ private Q_SLOTS:
     void promptsWhileOwedAndWritesTheEntry();
     void savesTypedTextWhenTerminated();
     void offersTheHelperOnTheFirstRun();
+    void runsOnceWithoutASessionBus();
 
 private:
     void writePreferences(const QString &lines);
     QString preferences() const;
     void writeOwedLog();
-    void start();
+    void start(const QProcessEnvironment &environment = {});
     QString waitForPanel();
     QString folder() const;
 
@@ -157,10 +158,12 @@ void TestVellin::writeOwedLog()
     saveState(AppState{2, u"2020-01-01"_s, {{log.id, {dayKey(logicalToday().addDays(-1))}}}});
 }
 
-void TestVellin::start()
+void TestVellin::start(const QProcessEnvironment &environment)
 {
     application = std::make_unique<QProcess>();
     application->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!environment.isEmpty())
+        application->setProcessEnvironment(environment);
     application->start(QStringLiteral(VELLIN_PATH), {});
     QVERIFY(application->waitForStarted());
 }
@@ -299,6 +302,21 @@ void TestVellin::offersTheHelperOnTheFirstRun()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(entry), waitMs);
     QVERIFY2(!waitForPanel().isEmpty(), "the prompt did not follow the explanation");
     QVERIFY2(preferences().contains(u"helperPromptShown=true"_s), qPrintable(preferences()));
+}
+
+// Without a session bus the name cannot keep a second copy out; the lock file does.
+void TestVellin::runsOnceWithoutASessionBus()
+{
+    writeOwedLog();
+    QProcessEnvironment withoutBus = QProcessEnvironment::systemEnvironment();
+    withoutBus.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vellin-bus"_s);
+    start(withoutBus);
+    QVERIFY2(!waitForPanel().isEmpty(), "the prompt did not appear without a session bus");
+
+    const Run second = run(QStringLiteral(VELLIN_PATH), {}, withoutBus);
+    QCOMPARE(second.exitCode, 0);
+    QCOMPARE(visibleWindows().size(), 1);
+    QCOMPARE(application->state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TestVellin)
