@@ -54,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!written || written->rawValues.value(QStringLiteral("Exec")) != AutostartEntry::execValue(agentPath))
         std::abort();
     readEveryValue(*written);
-    if (AutostartEntry::status() != AutostartEntry::Status::enabled)
+    if (AutostartEntry::status() != LoginItem::State::on)
         std::abort();
-    if (AutostartEntry::uninstall() || AutostartEntry::status() != AutostartEntry::Status::absent)
+    if (AutostartEntry::uninstall() || AutostartEntry::status() != LoginItem::State::off)
         std::abort();
     return 0;
 }
