@@ -68,6 +68,16 @@ bool helperRegistered()
     return state == HelperControl::State::on || state == HelperControl::State::needsApproval;
 }
 
+// An action that reaches the controller only while it exists.
+template <typename... Args>
+std::function<void(Args...)> weakly(AppDelegate *delegate, void (AppDelegate::*method)(Args...))
+{
+    return [self = QPointer(delegate), method](Args... args) {
+        if (self)
+            (self.data()->*method)(args...);
+    };
+}
+
 } // namespace
 
 AppDelegate::AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking,
@@ -184,31 +194,12 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::installActions()
 {
-    const QPointer self(this);
-    m_model.setOnSubmit([self] {
-        if (self)
-            self->submit();
-    });
-    m_model.setOnDismiss([self] {
-        if (self)
-            self->dismissPrompt();
-    });
-    m_model.setOnSettings([self] {
-        if (self)
-            self->openSettings();
-    });
-    m_model.setOnTextChanged([self](const QString &logID) {
-        if (self)
-            self->noteTextChanged(logID);
-    });
-    m_settingsModel.setOnCheckUpdates([self] {
-        if (self)
-            self->checkForUpdates();
-    });
-    m_settingsModel.setOnUninstall([self] {
-        if (self)
-            self->confirmUninstall();
-    });
+    m_model.setOnSubmit(weakly(this, &AppDelegate::submit));
+    m_model.setOnDismiss(weakly(this, &AppDelegate::dismissPrompt));
+    m_model.setOnSettings(weakly(this, &AppDelegate::openSettings));
+    m_model.setOnTextChanged(weakly(this, &AppDelegate::noteTextChanged));
+    m_settingsModel.setOnCheckUpdates(weakly(this, &AppDelegate::checkForUpdates));
+    m_settingsModel.setOnUninstall(weakly(this, &AppDelegate::confirmUninstall));
     // Queued: the settings announce a change before they save it.
     connect(&m_settingsModel, &SettingsModel::configChanged, this, &AppDelegate::updateSessionBlocking,
             Qt::QueuedConnection);
