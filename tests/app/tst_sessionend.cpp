@@ -8,6 +8,7 @@
 #include "OtherProgramWindow.h"
 #include "TestEnvironment.h"
 #include "TestSessionManager.h"
+#include "XTools.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,21 +27,6 @@ const QString requestedXsmp = u"[app] terminate requested: reason=xsmp"_s;
 const QString refused = u"[app] system quit while owed, showing panel, replying terminateCancel"_s;
 const QStringList cancelled{u"Interact"_s, u"InteractDone cancel=1"_s, u"SaveYourselfDone success=0"_s};
 const QStringList allowed{u"SaveYourselfDone success=1"_s};
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(waitMs))
-        process.kill();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-QStringList visibleWindows()
-{
-    return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Vellin$"_s})
-        .split(u'\n', Qt::SkipEmptyParts);
-}
 
 QString readAll(const QString &path)
 {
@@ -84,7 +70,6 @@ private:
     void writeLog(bool todayWritten, bool interruptLogout, int promptHour = 21);
     void type(const QString &text);
     void start(bool withXSessionManager = true);
-    QString waitForPanel();
     void dismissPanel();
     void saveYourself(int interactStyle, bool shutdown = true);
     QString folder() const;
@@ -164,23 +149,13 @@ void TestSessionEnd::start(bool withXSessionManager)
         QTRY_VERIFY_WITH_TIMEOUT(manager->hasClient(), waitMs);
 }
 
-QString TestSessionEnd::waitForPanel()
-{
-    QStringList windows;
-    for (int attempt = 0; attempt < 200 && windows.isEmpty(); ++attempt) {
-        QTest::qWait(50);
-        windows = visibleWindows();
-    }
-    return windows.value(0);
-}
-
 // Before the prompt time the panel may be closed, as the user would.
 void TestSessionEnd::dismissPanel()
 {
-    const QString panel = waitForPanel();
+    const QString panel = XTools::waitForPanel();
     QVERIFY(!panel.isEmpty());
-    run(u"wmctrl"_s, {u"-i"_s, u"-c"_s, panel});
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), waitMs);
+    XTools::run(u"wmctrl"_s, {u"-i"_s, u"-c"_s, panel});
+    QTRY_VERIFY_WITH_TIMEOUT(XTools::visiblePanels().isEmpty(), waitMs);
 }
 
 void TestSessionEnd::saveYourself(int interactStyle, bool shutdown)
@@ -237,7 +212,7 @@ void TestSessionEnd::answersTheEndOfTheSession()
     QCOMPARE(manager->answers, answers);
     QCOMPARE(logged(), lines);
     const bool refusedNow = lines.contains(refused);
-    QCOMPARE(!waitForPanel().isEmpty(), refusedNow);
+    QCOMPARE(!XTools::waitForPanel().isEmpty(), refusedNow);
     if (refusedNow) {
         if (shutdown)
             manager->cancelShutdown();
@@ -246,13 +221,13 @@ void TestSessionEnd::answersTheEndOfTheSession()
     // The agent, not the session, starts the application again.
     QCOMPARE(manager->restartStyleHint, int(SmRestartNever));
     manager->die();
-    QVERIFY(application->waitForFinished(waitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(application->state(), QProcess::NotRunning, waitMs);
     QCOMPARE(application->exitCode(), 0);
 }
 
 void TestSessionEnd::type(const QString &text)
 {
-    run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, text});
+    XTools::xdotool({u"type"_s, u"--delay"_s, u"20"_s, text});
 }
 
 QString TestSessionEnd::draft() const
@@ -268,21 +243,21 @@ void TestSessionEnd::refusesAgainUntilTheEntryIsWritten()
     saveYourself(SmInteractStyleAny);
     QCOMPARE(manager->answers, cancelled);
     manager->cancelShutdown();
-    const QString panel = waitForPanel();
-    QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_s, {u"getactivewindow"_s}), panel, waitMs);
+    const QString panel = XTools::waitForPanel();
+    QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
 
     // A second request while the prompt is up: refused again, the prompt taking the keyboard back.
     type(u"Morning words"_s);
     const OtherProgramWindow otherProgram(QRect(0, 0, 300, 200));
-    QTRY_VERIFY_WITH_TIMEOUT(run(u"xdotool"_s, {u"getactivewindow"_s}) != panel, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}) != panel, waitMs);
     saveYourself(SmInteractStyleErrors);
     QCOMPARE(manager->answers, cancelled);
     manager->cancelShutdown();
     QCOMPARE(draft(), u"Morning words"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_s, {u"getactivewindow"_s}), panel, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
 
     // Once the entry is written the session may end.
-    run(u"xdotool"_s, {u"key"_s, u"ctrl+Return"_s});
+    XTools::xdotool({u"key"_s, u"ctrl+Return"_s});
     QTRY_VERIFY_WITH_TIMEOUT(readAll(folder() + u'/' + today + u".md"_s).contains(u"Morning words"_s),
                              waitMs);
     saveYourself(SmInteractStyleAny);
@@ -290,19 +265,19 @@ void TestSessionEnd::refusesAgainUntilTheEntryIsWritten()
     QCOMPARE(logged(), (QStringList{requestedXsmp, refused, requestedXsmp, refused, requestedXsmp,
                                     u"[app] nothing owed, allowing"_s}));
     manager->die();
-    QVERIFY(application->waitForFinished(waitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(application->state(), QProcess::NotRunning, waitMs);
 }
 
 void TestSessionEnd::quitsWithCtrlQWhileOwed()
 {
     writeLog(false, true);
     start();
-    const QString panel = waitForPanel();
-    QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_s, {u"getactivewindow"_s}), panel, waitMs);
+    const QString panel = XTools::waitForPanel();
+    QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
     type(u"Leaving"_s);
-    run(u"xdotool"_s, {u"key"_s, u"ctrl+q"_s});
+    XTools::xdotool({u"key"_s, u"ctrl+q"_s});
 
-    QVERIFY(application->waitForFinished(waitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(application->state(), QProcess::NotRunning, waitMs);
     QCOMPARE(application->exitStatus(), QProcess::NormalExit);
     QCOMPARE(application->exitCode(), 0);
     QCOMPARE(logged(), QStringList{u"[app] terminate requested: reason=none"_s});
@@ -315,14 +290,14 @@ void TestSessionEnd::keepsTextTypedJustBeforeTheEnd()
 {
     writeLog(false, false, 4);
     start();
-    const QString panel = waitForPanel();
-    QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_s, {u"getactivewindow"_s}), panel, waitMs);
+    const QString panel = XTools::waitForPanel();
+    QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
     saveYourself(SmInteractStyleAny);
     QCOMPARE(manager->answers, allowed);
     type(u"Last words"_s);
     manager->die();
 
-    QVERIFY(application->waitForFinished(waitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(application->state(), QProcess::NotRunning, waitMs);
     QCOMPARE(application->exitCode(), 0);
     QCOMPARE(draft(), u"Last words"_s);
 }
@@ -347,12 +322,12 @@ void TestSessionEnd::answersGnomesSessionManagerAndBlocksWhileOwed()
 
     Q_EMIT gnome.client.QueryEndSession(0);
     QTRY_COMPARE_WITH_TIMEOUT(gnome.client.answers, QStringList{u"refused: "_s + reason}, waitMs);
-    const QString panel = waitForPanel();
-    QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_s, {u"getactivewindow"_s}), panel, waitMs);
+    const QString panel = XTools::waitForPanel();
+    QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
 
     // Writing the entry lets go of both blocks, and the next question is answered yes.
     type(u"Done"_s);
-    run(u"xdotool"_s, {u"key"_s, u"ctrl+Return"_s});
+    XTools::xdotool({u"key"_s, u"ctrl+Return"_s});
     QTRY_COMPARE_WITH_TIMEOUT(gnome.heldInhibitors.load(), 0, waitMs);
     QTRY_COMPARE_WITH_TIMEOUT(logind.heldInhibitors.load(), 0, waitMs);
     Q_EMIT gnome.client.QueryEndSession(0);

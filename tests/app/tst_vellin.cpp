@@ -3,6 +3,7 @@
 #include "Identifiers.h"
 #include "LogicalDay.h"
 #include "TestEnvironment.h"
+#include "XTools.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,20 +39,9 @@ Run run(const QString &program, const QStringList &arguments, const QProcessEnvi
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QString x(const QStringList &arguments)
-{
-    return run(u"xdotool"_s, arguments).out.trimmed();
-}
-
 QString windowProperty(const QString &window, const QString &name)
 {
-    return run(u"xprop"_s, {u"-id"_s, window, name}).out;
-}
-
-// The visible windows named Vellin, as xdotool reports them.
-QStringList visibleWindows()
-{
-    return x({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Vellin$"_s}).split(u'\n', Qt::SkipEmptyParts);
+    return XTools::windowProperty(window.toUInt(), name);
 }
 
 QString readAll(const QString &path)
@@ -96,7 +86,6 @@ private:
     QString preferences() const;
     void writeOwedLog();
     void start(const QProcessEnvironment &environment = {});
-    QString waitForPanel();
     QString folder() const;
 
     std::unique_ptr<TestEnvironment> environment;
@@ -168,16 +157,6 @@ void TestVellin::start(const QProcessEnvironment &environment)
     QVERIFY(application->waitForStarted());
 }
 
-QString TestVellin::waitForPanel()
-{
-    QStringList windows;
-    for (int attempt = 0; attempt < 200 && windows.isEmpty(); ++attempt) {
-        QTest::qWait(50);
-        windows = visibleWindows();
-    }
-    return windows.value(0);
-}
-
 void TestVellin::reportsTheHelperFromTheCommandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -239,7 +218,7 @@ void TestVellin::promptsWhileOwedAndWritesTheEntry()
 {
     writeOwedLog();
     start();
-    const QString panel = waitForPanel();
+    const QString panel = XTools::waitForPanel();
     QVERIFY2(!panel.isEmpty(), "the prompt did not appear");
 
     // Above other windows, on every workspace (openbox keeps that in _NET_WM_DESKTOP rather than
@@ -248,23 +227,23 @@ void TestVellin::promptsWhileOwedAndWritesTheEntry()
     QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_s), qPrintable(state));
     QTRY_VERIFY2_WITH_TIMEOUT(windowProperty(panel, u"_NET_WM_DESKTOP"_s).contains(u"4294967295"_s),
                               "not on every workspace", waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(x({u"getactivewindow"_s}), panel, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
 
     const QString draft = folder() + u'/' + owedDay() + u"_draft.md"_s;
-    x({u"type"_s, u"--delay"_s, u"20"_s, u"Evening words"_s});
+    XTools::xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"Evening words"_s});
     QTRY_COMPARE_WITH_TIMEOUT(readAll(draft), u"Evening words"_s, waitMs);
 
-    x({u"key"_s, u"ctrl+Return"_s});
+    XTools::xdotool({u"key"_s, u"ctrl+Return"_s});
     const QString entry = folder() + u'/' + owedDay() + u".md"_s;
     QTRY_VERIFY_WITH_TIMEOUT(readAll(entry).contains(u"Evening words"_s), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(draft), waitMs);
     // Nothing is left owed: the prompt settles and goes.
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(XTools::visiblePanels().isEmpty(), waitMs);
 
     // A second start hands over to the first and leaves.
     const Run second = run(QStringLiteral(VELLIN_PATH), {});
     QCOMPARE(second.exitCode, 0);
-    QVERIFY2(!waitForPanel().isEmpty(), "the running application did not come forward");
+    QVERIFY2(!XTools::waitForPanel().isEmpty(), "the running application did not come forward");
     QCOMPARE(application->state(), QProcess::Running);
 }
 
@@ -272,13 +251,13 @@ void TestVellin::savesTypedTextWhenTerminated()
 {
     writeOwedLog();
     start();
-    const QString panel = waitForPanel();
+    const QString panel = XTools::waitForPanel();
     QVERIFY(!panel.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(x({u"getactivewindow"_s}), panel, waitMs);
-    x({u"type"_s, u"--delay"_s, u"20"_s, u"cut short"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
+    XTools::xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"cut short"_s});
 
     ::kill(pid_t(application->processId()), SIGTERM);
-    QVERIFY(application->waitForFinished(waitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(application->state(), QProcess::NotRunning, waitMs);
     QCOMPARE(application->exitStatus(), QProcess::NormalExit);
     QCOMPARE(application->exitCode(), 0);
     QCOMPARE(readAll(folder() + u'/' + owedDay() + u"_draft.md"_s), u"cut short"_s);
@@ -293,14 +272,14 @@ void TestVellin::offersTheHelperOnTheFirstRun()
     // The explanation comes first and takes the keyboard; Return is its "Turn On".
     QString alert;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (alert = x({u"getactivewindow"_s}),
+        (alert = XTools::xdotool({u"getactivewindow"_s}),
          windowProperty(alert, u"_NET_WM_WINDOW_TYPE"_s).contains(u"_NET_WM_WINDOW_TYPE_DIALOG"_s)),
         waitMs);
-    x({u"key"_s, u"--window"_s, alert, u"Return"_s});
+    XTools::xdotool({u"key"_s, u"--window"_s, alert, u"Return"_s});
 
     const QString entry = environment->configHome() + u"/autostart/"_s + Identifiers::autostartFileName;
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(entry), waitMs);
-    QVERIFY2(!waitForPanel().isEmpty(), "the prompt did not follow the explanation");
+    QVERIFY2(!XTools::waitForPanel().isEmpty(), "the prompt did not follow the explanation");
     QVERIFY2(preferences().contains(u"helperPromptShown=true"_s), qPrintable(preferences()));
 }
 
@@ -311,11 +290,11 @@ void TestVellin::runsOnceWithoutASessionBus()
     QProcessEnvironment withoutBus = QProcessEnvironment::systemEnvironment();
     withoutBus.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vellin-bus"_s);
     start(withoutBus);
-    QVERIFY2(!waitForPanel().isEmpty(), "the prompt did not appear without a session bus");
+    QVERIFY2(!XTools::waitForPanel().isEmpty(), "the prompt did not appear without a session bus");
 
     const Run second = run(QStringLiteral(VELLIN_PATH), {}, withoutBus);
     QCOMPARE(second.exitCode, 0);
-    QCOMPARE(visibleWindows().size(), 1);
+    QCOMPARE(XTools::visiblePanels().size(), 1);
     QCOMPARE(application->state(), QProcess::Running);
 }
 

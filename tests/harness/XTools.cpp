@@ -20,6 +20,13 @@ QList<quint32> windowIds(const QString &xpropOutput)
     return ids;
 }
 
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 } // namespace
 
 QString run(const QString &program, const QStringList &arguments)
@@ -34,9 +41,9 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-void xdotool(const QStringList &arguments)
+QString xdotool(const QStringList &arguments)
 {
-    run(u"xdotool"_s, arguments);
+    return run(u"xdotool"_s, arguments).trimmed();
 }
 
 QList<quint32> stackingBottomToTop()
@@ -62,6 +69,22 @@ bool isViewable(quint32 window)
 bool wmSupports(const QString &name)
 {
     return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTED"_s}).contains(name);
+}
+
+QStringList visiblePanels()
+{
+    return xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Vellin$"_s})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString waitForPanel()
+{
+    QStringList panels;
+    for (int attempt = 0; attempt < 200 && panels.isEmpty(); ++attempt) {
+        wait(50);
+        panels = visiblePanels();
+    }
+    return panels.value(0);
 }
 
 } // namespace XTools

@@ -12,12 +12,17 @@ namespace XTools {
 // handling their events meanwhile (a drag only works when the press reaches a
 // window before the pointer moves on).
 QString run(const QString &program, const QStringList &arguments);
-void xdotool(const QStringList &arguments);
+// xdotool's output, without the line feed at its end.
+QString xdotool(const QStringList &arguments);
 QList<quint32> stackingBottomToTop();
 quint32 activeWindow();
 QString windowProperty(quint32 window, const QString &name);
 bool isViewable(quint32 window);
 // What the window manager lists in _NET_SUPPORTED.
 bool wmSupports(const QString &name);
+// The visible windows titled exactly Vellin, which is the prompt panel, as xdotool's ids.
+QStringList visiblePanels();
+// The first visible panel, waiting up to ten seconds for one; empty when none shows.
+QString waitForPanel();
 
 } // namespace XTools
