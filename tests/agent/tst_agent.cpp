@@ -4,6 +4,7 @@
 #include "DataDirectory.h"
 #include "Identifiers.h"
 #include "Markers.h"
+#include "RequiredLogs.h"
 #include "SessionEventSource.h"
 
 #include <QDBusConnection>
@@ -27,20 +28,6 @@ const QString today = u"2024-03-04"_s;
 const QString applicationName = Identifiers::applicationBusName;
 const QString launching = u"main app not running, launching"_s;
 const QString launchFailed = u"launch failed: "_s;
-
-void writeLogs(const QStringList &logIDs)
-{
-    AppConfig config;
-    for (const QString &id : logIDs) {
-        LogConfig log;
-        log.id = id;
-        log.name = id;
-        log.folderPath = QDir::homePath() + u"/logs/"_s + id;
-        config.logs.append(log);
-    }
-    saveConfig(config);
-    saveState(AppState{2, today, {}});
-}
 
 void recordWritten(const QString &logID)
 {
@@ -139,7 +126,7 @@ void TestAgent::init()
 {
     QDir(dataDirectory()).removeRecursively();
     showPrompts = 0;
-    writeLogs({u"work"_s});
+    writeRequiredLogs({u"work"_s}, today);
     // The application, when it stands in for the fixture, must not stop at its first-run offer.
     Identifiers::preferences().setValue(u"helperPromptShown"_s, true);
 }
@@ -331,7 +318,7 @@ void TestAgent::missingApplicationIdlesUntilBack()
 
 void TestAgent::twoEntriesOwedWhileRunning()
 {
-    writeLogs({u"work"_s, u"diary"_s});
+    writeRequiredLogs({u"work"_s, u"diary"_s}, today);
     AgentSession session;
     session.installApplication(Application::fixture);
     session.startApplication();
@@ -374,7 +361,7 @@ void TestAgent::applicationQuitsWhileOwed()
     QFETCH(QStringList, logs);
     QFETCH(bool, recordOneFirst);
 
-    writeLogs(logs);
+    writeRequiredLogs(logs, today);
     AgentSession session;
     session.installApplication(Application::fixture);
     QStringList owedEntries;

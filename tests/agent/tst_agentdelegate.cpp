@@ -6,6 +6,7 @@
 #include "FakeProgramBus.h"
 #include "FakeSessionEvents.h"
 #include "Markers.h"
+#include "RequiredLogs.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
@@ -23,19 +24,7 @@ const QString posting = u"posting showPrompt"_s;
 
 // Yesterday stays owed all day for a required log with a folder, whatever the time, when
 // nothing was ever written since an install long ago.
-void writeRequiredLogs(const QStringList &logIDs)
-{
-    AppConfig config;
-    for (const QString &id : logIDs) {
-        LogConfig log;
-        log.id = id;
-        log.name = id;
-        log.folderPath = QDir::homePath() + u"/logs/"_s + id;
-        config.logs.append(log);
-    }
-    saveConfig(config);
-    saveState(AppState{2, u"2020-01-01"_s, {}});
-}
+const QString longAgo = u"2020-01-01"_s;
 
 // The EventLog's messages, without their timestamps.
 QStringList loggedMessages()
@@ -134,7 +123,7 @@ void TestAgentDelegate::idlesWhileHeldBack()
     QFETCH(QString, holdBack);
     QFETCH(QString, message);
 
-    writeRequiredLogs({u"work"_s});
+    writeRequiredLogs({u"work"_s}, longAgo);
     QString application = installedApplication();
     if (holdBack == u"kill switch")
         setKillSwitch(true);
@@ -174,7 +163,7 @@ void TestAgentDelegate::launchesOrSignalsWhileOwed()
     QFETCH(bool, running);
     QFETCH(QString, action);
 
-    writeRequiredLogs({u"work"_s});
+    writeRequiredLogs({u"work"_s}, longAgo);
     const QString application = installedApplication();
     bus->running = running;
     const auto agent = makeAgent(application);
@@ -191,14 +180,14 @@ void TestAgentDelegate::launchesOrSignalsWhileOwed()
 
 void TestAgentDelegate::signalsAgainOnlyWhenTheOwedKeyChanges()
 {
-    writeRequiredLogs({u"work"_s});
+    writeRequiredLogs({u"work"_s}, longAgo);
     bus->running = true;
     const auto agent = makeAgent(installedApplication());
     agent->tick(u"timer"_s);
     agent->tick(u"timer"_s);
     QCOMPARE(bus->showPromptPosts, 1);
 
-    writeRequiredLogs({u"work"_s, u"home"_s});
+    writeRequiredLogs({u"work"_s, u"home"_s}, longAgo);
     agent->tick(u"timer"_s);
     QCOMPARE(bus->showPromptPosts, 2);
     QCOMPARE(loggedMessages().count(posting), 2);
@@ -238,7 +227,7 @@ void TestAgentDelegate::logsAQuietStateOnce()
 
 void TestAgentDelegate::logsALaunchFailure()
 {
-    writeRequiredLogs({u"work"_s});
+    writeRequiredLogs({u"work"_s}, longAgo);
     processes->launchFailure = u"No such file or directory"_s;
     const auto agent = makeAgent(installedApplication());
     agent->tick(u"timer"_s);
@@ -249,7 +238,7 @@ void TestAgentDelegate::logsALaunchFailure()
 
 void TestAgentDelegate::ticksOnSessionEvents()
 {
-    writeRequiredLogs({u"work"_s});
+    writeRequiredLogs({u"work"_s}, longAgo);
     bus->running = true;
     const auto agent = makeAgent(installedApplication());
     agent->start();
@@ -268,7 +257,7 @@ void TestAgentDelegate::ticksOnSessionEvents()
 
 void TestAgentDelegate::ticksHalfASecondAfterTheApplicationEnds()
 {
-    writeRequiredLogs({u"work"_s});
+    writeRequiredLogs({u"work"_s}, longAgo);
     bus->running = true;
     const auto agent = makeAgent(installedApplication());
     agent->start();
