@@ -21,3 +21,12 @@ prepare_case() {
         *) echo "unknown case $case" >&2; return 2 ;;
     esac
 }
+
+# Ends the application the agent launched, found by its bus name.
+stop_launched_application() {
+    local application
+    application=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:com.quorvane.vellin 2>/dev/null |
+        awk '/uint32/ { print $2 }' || true)
+    [[ -n "$application" ]] && kill "$application" 2>/dev/null || true
+}

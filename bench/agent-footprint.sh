@@ -19,11 +19,7 @@ if [[ "${1:-}" == --inside ]]; then
     pids=()
     cleanup() {
         for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-        # The application the agent launched, found by its bus name.
-        application=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.GetConnectionUnixProcessID string:com.quorvane.vellin 2>/dev/null |
-            awk '/uint32/ { print $2 }' || true)
-        [[ -n "$application" ]] && kill "$application" 2>/dev/null || true
+        stop_launched_application
         rm -rf "$prefix"
     }
     trap cleanup EXIT
