@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString configFileName = u"config.json"_s;
+constexpr auto configFileName = "config.json"_L1;
 
 QJsonObject encodeLog(const LogConfig &log)
 {
@@ -140,7 +140,7 @@ std::optional<AppConfig> decodeConfig(const QByteArray &bytes)
 
 AppConfig loadConfig()
 {
-    const auto bytes = readWholeFile(dataFilePath(configFileName));
+    const auto bytes = readWholeFile(nativeDataFilePath(configFileName));
     if (!bytes) {
         const AppConfig config = defaultConfig();
         saveConfig(config);

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString stateFileName = u"state.json"_s;
+constexpr auto stateFileName = "state.json"_L1;
 
 // Hands every log's list of days to keep once the rest of the document has passed; of
 // two lists under one name the last counts, as for every other member.
@@ -62,7 +62,7 @@ struct Utf8Texts
 
 template <typename Decode> AppState loadStateWith(const QDateTime &now, Decode decode)
 {
-    const auto bytes = readWholeFile(dataFilePath(stateFileName));
+    const auto bytes = readWholeFile(nativeDataFilePath(stateFileName));
     if (!bytes) {
         const AppState state = freshState(now);
         saveState(state);
@@ -88,7 +88,7 @@ bool owesDay(const LogConfig &log, const AppState &state, const QString &day)
 // created then, even while nothing can be owed.
 void createStateIfUnreadable(const QDateTime &now)
 {
-    if (::access(QFile::encodeName(dataFilePath(stateFileName)).constData(), R_OK) != 0)
+    if (::access(nativeDataFilePath(stateFileName).constData(), R_OK) != 0)
         saveState(freshState(now));
 }
 

@@ -28,8 +28,8 @@ bool sameValue(const std::string &kept, const char *value)
 class ReadOnlyFile
 {
 public:
-    explicit ReadOnlyFile(const QString &path)
-        : fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
+    explicit ReadOnlyFile(const QByteArray &nativePath)
+        : fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
     {
     }
     ~ReadOnlyFile()
@@ -43,28 +43,49 @@ public:
     const int fd;
 };
 
-} // namespace
+struct Location
+{
+    std::string dataHome;
+    std::string home;
+    QString path;
+    QByteArray nativePath;
+};
 
 // The path depends only on the environment, so it is worked out again only when the
 // environment changes (tests move HOME and XDG_DATA_HOME between cases).
+const Location &currentLocation()
+{
+    static Location location;
+    const char *dataHome = std::getenv("XDG_DATA_HOME");
+    const char *home = std::getenv("HOME");
+    if (location.path.isEmpty() || !sameValue(location.dataHome, dataHome) ||
+        !sameValue(location.home, home)) {
+        location.dataHome = dataHome ? dataHome : "";
+        location.home = home ? home : "";
+        location.path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Vellin"_s;
+        location.nativePath = QFile::encodeName(location.path);
+    }
+    return location;
+}
+
+} // namespace
+
 QString dataDirectory()
 {
-    static std::string dataHome;
-    static std::string home;
-    static QString path;
-    const char *currentDataHome = std::getenv("XDG_DATA_HOME");
-    const char *currentHome = std::getenv("HOME");
-    if (path.isEmpty() || !sameValue(dataHome, currentDataHome) || !sameValue(home, currentHome)) {
-        dataHome = currentDataHome ? currentDataHome : "";
-        home = currentHome ? currentHome : "";
-        path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Vellin"_s;
-    }
-    return path;
+    return currentLocation().path;
 }
 
 QString dataFilePath(const QString &fileName)
 {
     return dataDirectory() + u'/' + fileName;
+}
+
+QByteArray nativeDataFilePath(QLatin1StringView fileName)
+{
+    const QByteArray &directory = currentLocation().nativePath;
+    QByteArray path;
+    path.reserve(directory.size() + 1 + fileName.size());
+    return path.append(directory).append('/').append(fileName.data(), fileName.size());
 }
 
 // A failure is left to the write that follows, which fails on its own.
@@ -77,7 +98,12 @@ void createDataDirectory()
 // file (or a link to one) is read: a FIFO or a device under the name could block for good.
 std::optional<QByteArray> readWholeFile(const QString &path)
 {
-    const ReadOnlyFile file(path);
+    return readWholeFile(QFile::encodeName(path));
+}
+
+std::optional<QByteArray> readWholeFile(const QByteArray &nativePath)
+{
+    const ReadOnlyFile file(nativePath);
     struct stat status = {};
     if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;

@@ -10,14 +10,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr auto killSwitchName = "DISABLE"_L1;
+constexpr auto updateMarkerName = "UPDATING"_L1;
+
 QString killSwitchPath()
 {
-    return dataFilePath(u"DISABLE"_s);
+    return dataFilePath(killSwitchName);
 }
 
 QString updateMarkerPath()
 {
-    return dataFilePath(u"UPDATING"_s);
+    return dataFilePath(updateMarkerName);
 }
 
 // Leaves the file open on success, so that a caller can stamp it.
@@ -33,7 +36,7 @@ bool writeEmptyFile(QFile &file)
 bool killSwitchOn()
 {
     struct stat status = {};
-    return ::lstat(QFile::encodeName(killSwitchPath()).constData(), &status) == 0;
+    return ::lstat(nativeDataFilePath(killSwitchName).constData(), &status) == 0;
 }
 
 void setKillSwitch(bool on)
@@ -64,7 +67,7 @@ bool isUpdating(const QDateTime &now)
     // statx, as QFileInfo does: a clock moved by libfaketime (the session tests do so)
     // shifts the times that stat reports, but leaves statx alone.
     struct statx status = {};
-    if (::statx(AT_FDCWD, QFile::encodeName(updateMarkerPath()).constData(), 0, STATX_MTIME, &status) != 0 ||
+    if (::statx(AT_FDCWD, nativeDataFilePath(updateMarkerName).constData(), 0, STATX_MTIME, &status) != 0 ||
         !(status.stx_mask & STATX_MTIME))
         return false;
     const qint64 modifiedMs = qint64(status.stx_mtime.tv_sec) * 1000 + status.stx_mtime.tv_nsec / 1000000;
