@@ -92,7 +92,6 @@ class TestWindowStacking : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void panelHintsPutTheWindowOnEveryWorkspace_data();
     void panelHintsPutTheWindowOnEveryWorkspace();
     void raiseKeepsTheKeyboardWithTheOtherProgram();
@@ -112,15 +111,6 @@ private Q_SLOTS:
 private:
     X11WindowStacking stacking;
 };
-
-// A window manager that has just started may still be reading its settings on a loaded
-// machine: the first window waits until it is managed, so no case starts before that.
-void TestWindowStacking::initTestCase()
-{
-    AppWindow first(QRect(0, 0, 100, 100));
-    first.show();
-    QTRY_VERIFY_WITH_TIMEOUT(stackingBottomToTop().contains(first.id()), 30000);
-}
 
 void TestWindowStacking::panelHintsPutTheWindowOnEveryWorkspace_data()
 {
