@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The agent's footprint beside a bare QtCore+QtDBus program holding a bus name with the same
-# 15 s timer (bare_timer_main.cpp), both started together and measured over the same window:
+# 15 s timer (bare_timer_main.cpp), and beside the same program making the agent's system
+# calls at each tick with nothing decoded ("checks": the part of a tick that reading the
+# files afresh costs on its own), all started together and measured over the same window:
 #   bench/agent-footprint.sh [build-dir] [seconds] [rounds]      (defaults: build, 300, 3)
 # Each round runs the three cases of agent-cases.sh side by side, each in its own private
 # session with a stand-in system bus. Per case it prints every round, then the median of the
@@ -30,6 +32,9 @@ if [[ "${1:-}" == --inside ]]; then
     "$build/bench/vellin-bare-timer" &
     bare=$!
     pids+=("$bare")
+    "$build/bench/vellin-bare-timer" --checks "$prefix/bin/vellin" "$case" &
+    checks=$!
+    pids+=("$checks")
 
     schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1; runs += $3 } END { printf "%d %d\n", ns, runs }'; }
     kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/smaps_rollup"; }
@@ -37,11 +42,14 @@ if [[ "${1:-}" == --inside ]]; then
     sleep 5
     read -r agent_ns0 agent_runs0 < <(schedstat "$agent")
     read -r bare_ns0 bare_runs0 < <(schedstat "$bare")
+    read -r checks_ns0 _ < <(schedstat "$checks")
     sleep "$seconds"
     read -r agent_ns1 agent_runs1 < <(schedstat "$agent")
     read -r bare_ns1 bare_runs1 < <(schedstat "$bare")
+    read -r checks_ns1 _ < <(schedstat "$checks")
     echo "$case $((agent_ns1 - agent_ns0)) $((bare_ns1 - bare_ns0)) $((agent_runs1 - agent_runs0))" \
-        "$((bare_runs1 - bare_runs0)) $(kb "$agent" Rss) $(kb "$bare" Rss) $(kb "$agent" Pss) $(kb "$bare" Pss)"
+        "$((bare_runs1 - bare_runs0)) $(kb "$agent" Rss) $(kb "$bare" Rss) $(kb "$agent" Pss) $(kb "$bare" Pss)" \
+        "$((checks_ns1 - checks_ns0))"
     exit 0
 fi
 
@@ -72,18 +80,19 @@ awk -v seconds="$seconds" '
         c = $1; n[c]++; k = n[c]
         acpu[c, k] = $2 / 1e6; bcpu[c, k] = $3 / 1e6
         awake[c, k] = $4 * 60 / seconds; bwake[c, k] = $5 * 60 / seconds
-        arss[c, k] = $6; brss[c, k] = $7; apss[c, k] = $8; bpss[c, k] = $9
-        printf "%-10s round %d: CPU %.2f / %.2f ms, wake-ups %.1f / %.1f per min, RSS %d / %d kB, PSS %d / %d kB (agent / bare)\n", c, k, acpu[c, k], bcpu[c, k], awake[c, k], bwake[c, k], $6, $7, $8, $9
+        arss[c, k] = $6; brss[c, k] = $7; apss[c, k] = $8; bpss[c, k] = $9; ccpu[c, k] = $10 / 1e6
+        printf "%-10s round %d: CPU %.2f / %.2f / %.2f ms (agent / bare / checks), wake-ups %.1f / %.1f per min, RSS %d / %d kB, PSS %d / %d kB (agent / bare)\n", c, k, acpu[c, k], bcpu[c, k], ccpu[c, k], awake[c, k], bwake[c, k], $6, $7, $8, $9
         if (!(c in seen)) { seen[c] = 1; order[++cases] = c }
     }
     END {
-        printf "\n%-10s %22s %12s %26s %12s %20s %10s\n", "case", "CPU ms agent/bare", "CPU ratio", "wake-ups/min agent/bare", "wake ratio", "RSS kB agent/bare", "RSS ratio"
+        printf "\n%-10s %22s %12s %14s %26s %12s %20s %10s\n", "case", "CPU ms agent/bare", "CPU ratio", "checks ratio", "wake-ups/min agent/bare", "wake ratio", "RSS kB agent/bare", "RSS ratio"
         for (i = 1; i <= cases; i++) {
             c = order[i]; m = n[c]
             for (k = 1; k <= m; k++) { a[k] = acpu[c, k]; b[k] = bcpu[c, k]; r[k] = acpu[c, k] / bcpu[c, k]
                 w[k] = awake[c, k]; x[k] = bwake[c, k]; q[k] = awake[c, k] / bwake[c, k]
-                s[k] = arss[c, k]; t[k] = brss[c, k]; u[k] = arss[c, k] / brss[c, k] }
-            printf "%-10s %10.2f / %-9.2f %12.2f %12.1f / %-11.1f %12.2f %9d / %-8d %10.2f\n", c, median(a, m), median(b, m), median(r, m), median(w, m), median(x, m), median(q, m), median(s, m), median(t, m), median(u, m)
+                s[k] = arss[c, k]; t[k] = brss[c, k]; u[k] = arss[c, k] / brss[c, k]; v[k] = ccpu[c, k] / bcpu[c, k] }
+            printf "%-10s %10.2f / %-9.2f %12.2f %14.2f %12.1f / %-11.1f %12.2f %9d / %-8d %10.2f\n", c, median(a, m), median(b, m), median(r, m), median(v, m), median(w, m), median(x, m), median(q, m), median(s, m), median(t, m), median(u, m)
         }
-        print "(medians over the rounds; each ratio is the median of the per-round ratios)"
+        print "(medians over the rounds; each ratio is the median of the per-round ratios; the checks"
+        print " ratio is the bare program making the agent'"'"'s system calls, over the bare program)"
     }' "$results"
