@@ -151,7 +151,7 @@ AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate(const std::o
         return TerminateReply::now;
     }
     // The end of the session waits for today's entry even before the prompt time.
-    if (!owedEntries(config, loadState(now), now, true).isEmpty()) {
+    if (!currentOwed(config, true, now).isEmpty()) {
         EventLog::append(u"[app] system quit while owed, showing panel, replying terminateCancel"_s);
         showPrompt();
         return TerminateReply::cancel;
@@ -184,7 +184,7 @@ bool AppDelegate::wouldRefuseSessionEnd() const
     if (isUpdating(now) || killSwitchOn())
         return false;
     const AppConfig config = loadConfig();
-    return config.interruptLogout && !owedEntries(config, loadState(now), now, true).isEmpty();
+    return config.interruptLogout && !currentOwed(config, true, now).isEmpty();
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -288,7 +288,7 @@ void AppDelegate::refreshTabs(bool onShow)
     flushDrafts(false);
     const QDateTime now = m_clock();
     const AppConfig config = loadConfig();
-    const QList<OwedEntry> owed = currentOwed(false, now);
+    const QList<OwedEntry> owed = currentOwed(config, false, now);
     const QList<PromptTab> current = m_model.tabs();
     QList<PromptTab> tabs;
     for (const LogConfig &log : config.logs) {

@@ -208,7 +208,11 @@ QList<OwedEntry> currentOwed(bool includeToday)
 
 QList<OwedEntry> currentOwed(bool includeToday, const QDateTime &now)
 {
-    const AppConfig config = loadConfig();
+    return currentOwed(loadConfig(), includeToday, now);
+}
+
+QList<OwedEntry> currentOwed(const AppConfig &config, bool includeToday, const QDateTime &now)
+{
     QStringList logIDs;
     for (const LogConfig &log : config.logs) {
         if (canOwe(log))
