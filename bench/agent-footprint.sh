@@ -42,14 +42,14 @@ if [[ "${1:-}" == --inside ]]; then
     sleep 5
     read -r agent_ns0 agent_runs0 < <(schedstat "$agent")
     read -r bare_ns0 bare_runs0 < <(schedstat "$bare")
-    read -r checks_ns0 _ < <(schedstat "$checks")
+    read -r checks_ns0 checks_runs0 < <(schedstat "$checks")
     sleep "$seconds"
     read -r agent_ns1 agent_runs1 < <(schedstat "$agent")
     read -r bare_ns1 bare_runs1 < <(schedstat "$bare")
-    read -r checks_ns1 _ < <(schedstat "$checks")
+    read -r checks_ns1 checks_runs1 < <(schedstat "$checks")
     echo "$case $((agent_ns1 - agent_ns0)) $((bare_ns1 - bare_ns0)) $((agent_runs1 - agent_runs0))" \
         "$((bare_runs1 - bare_runs0)) $(kb "$agent" Rss) $(kb "$bare" Rss) $(kb "$agent" Pss) $(kb "$bare" Pss)" \
-        "$((checks_ns1 - checks_ns0))"
+        "$((checks_ns1 - checks_ns0)) $((checks_runs1 - checks_runs0))"
     exit 0
 fi
 
@@ -80,19 +80,19 @@ awk -v seconds="$seconds" '
         c = $1; n[c]++; k = n[c]
         acpu[c, k] = $2 / 1e6; bcpu[c, k] = $3 / 1e6
         awake[c, k] = $4 * 60 / seconds; bwake[c, k] = $5 * 60 / seconds
-        arss[c, k] = $6; brss[c, k] = $7; apss[c, k] = $8; bpss[c, k] = $9; ccpu[c, k] = $10 / 1e6
-        printf "%-10s round %d: CPU %.2f / %.2f / %.2f ms (agent / bare / checks), wake-ups %.1f / %.1f per min, RSS %d / %d kB, PSS %d / %d kB (agent / bare)\n", c, k, acpu[c, k], bcpu[c, k], ccpu[c, k], awake[c, k], bwake[c, k], $6, $7, $8, $9
+        arss[c, k] = $6; brss[c, k] = $7; apss[c, k] = $8; bpss[c, k] = $9; ccpu[c, k] = $10 / 1e6; cwake[c, k] = $11 * 60 / seconds
+        printf "%-10s round %d: CPU %.2f / %.2f / %.2f ms, wake-ups %.1f / %.1f / %.1f per min (agent / bare / checks), RSS %d / %d kB, PSS %d / %d kB (agent / bare)\n", c, k, acpu[c, k], bcpu[c, k], ccpu[c, k], awake[c, k], bwake[c, k], cwake[c, k], $6, $7, $8, $9
         if (!(c in seen)) { seen[c] = 1; order[++cases] = c }
     }
     END {
-        printf "\n%-10s %22s %12s %14s %26s %12s %20s %10s\n", "case", "CPU ms agent/bare", "CPU ratio", "checks ratio", "wake-ups/min agent/bare", "wake ratio", "RSS kB agent/bare", "RSS ratio"
+        printf "\n%-10s %22s %12s %14s %26s %12s %12s %20s %10s\n", "case", "CPU ms agent/bare", "CPU ratio", "checks ratio", "wake-ups/min agent/bare", "wake ratio", "checks wake", "RSS kB agent/bare", "RSS ratio"
         for (i = 1; i <= cases; i++) {
             c = order[i]; m = n[c]
             for (k = 1; k <= m; k++) { a[k] = acpu[c, k]; b[k] = bcpu[c, k]; r[k] = acpu[c, k] / bcpu[c, k]
                 w[k] = awake[c, k]; x[k] = bwake[c, k]; q[k] = awake[c, k] / bwake[c, k]
-                s[k] = arss[c, k]; t[k] = brss[c, k]; u[k] = arss[c, k] / brss[c, k]; v[k] = ccpu[c, k] / bcpu[c, k] }
-            printf "%-10s %10.2f / %-9.2f %12.2f %14.2f %12.1f / %-11.1f %12.2f %9d / %-8d %10.2f\n", c, median(a, m), median(b, m), median(r, m), median(v, m), median(w, m), median(x, m), median(q, m), median(s, m), median(t, m), median(u, m)
+                s[k] = arss[c, k]; t[k] = brss[c, k]; u[k] = arss[c, k] / brss[c, k]; v[k] = ccpu[c, k] / bcpu[c, k]; y[k] = cwake[c, k] / bwake[c, k] }
+            printf "%-10s %10.2f / %-9.2f %12.2f %14.2f %12.1f / %-11.1f %12.2f %12.2f %9d / %-8d %10.2f\n", c, median(a, m), median(b, m), median(r, m), median(v, m), median(w, m), median(x, m), median(q, m), median(y, m), median(s, m), median(t, m), median(u, m)
         }
         print "(medians over the rounds; each ratio is the median of the per-round ratios; the checks"
-        print " ratio is the bare program making the agent'"'"'s system calls, over the bare program)"
+        print " ratios are the bare program making the agent'"'"'s system calls, over the bare program)"
     }' "$results"
