@@ -94,13 +94,13 @@ void createDataDirectory()
     QDir().mkpath(dataDirectory());
 }
 
-// A plain open and read: QFile would add three status calls to every read. Only a regular
-// file (or a link to one) is read: a FIFO or a device under the name could block for good.
 std::optional<QByteArray> readWholeFile(const QString &path)
 {
     return readWholeFile(QFile::encodeName(path));
 }
 
+// A plain open and read: QFile would add three status calls to every read. Only a regular
+// file (or a link to one) is read: a FIFO or a device under the name could block for good.
 std::optional<QByteArray> readWholeFile(const QByteArray &nativePath)
 {
     const ReadOnlyFile file(nativePath);
