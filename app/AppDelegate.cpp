@@ -229,11 +229,11 @@ void AppDelegate::startWatchdog()
 
 void AppDelegate::showPrompt()
 {
-    refreshTabs(true);
+    const bool owed = owesAny(refreshTabs(true));
     m_promptActive = true;
     if (!m_panel)
         createPanel();
-    m_model.setCanDismiss(!owedNow());
+    m_model.setCanDismiss(!owed);
     m_panel->show();
     m_stacking.activate(panelWindow());
     applySettingsLevel();
@@ -283,7 +283,13 @@ bool AppDelegate::owedNow() const
     return !currentOwed(false, now).isEmpty();
 }
 
-void AppDelegate::refreshTabs(bool onShow)
+// The kill switch lets the prompt go whatever is owed.
+bool AppDelegate::owesAny(const QList<OwedEntry> &owed)
+{
+    return !owed.isEmpty() && !killSwitchOn();
+}
+
+QList<OwedEntry> AppDelegate::refreshTabs(bool onShow)
 {
     flushDrafts(false);
     const QDateTime now = m_clock();
@@ -309,6 +315,7 @@ void AppDelegate::refreshTabs(bool onShow)
     if (tabs != current)
         m_model.setTabs(tabs);
     chooseSelection(tabs, onShow);
+    return owed;
 }
 
 void AppDelegate::chooseSelection(const QList<PromptTab> &tabs, bool onShow)
@@ -378,14 +385,14 @@ void AppDelegate::submit()
     QList<PromptTab> remaining = m_model.tabs();
     remaining.removeIf([&log](const PromptTab &other) { return other.logID == log->id; });
     m_model.setTabs(remaining);
-    refreshTabs(false);
+    const QList<OwedEntry> stillOwed = refreshTabs(false);
     if (const QString owed = firstOwed(m_model.tabs()); !owed.isEmpty())
         m_model.setSelectedID(owed);
 
     const QString label = PromptModel::possessiveDayLabel(tab->day, now);
     const QString message = wasCompleted ? u"Appended to "_s + label + u' ' + log->name
                                          : u"Saved "_s + label + u" to "_s + log->name;
-    const bool owed = owedNow();
+    const bool owed = owesAny(stillOwed);
     if (settled(now) && !owed) {
         hidePrompt();
         return;
@@ -444,8 +451,7 @@ void AppDelegate::watchdogTick()
     liftOtherWindows();
     if (!m_promptActive || !m_panel)
         return;
-    refreshTabs(false);
-    const bool owed = owedNow();
+    const bool owed = owesAny(refreshTabs(false));
     m_model.setCanDismiss(!owed);
     if (!owed)
         return;

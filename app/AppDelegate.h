@@ -67,7 +67,10 @@ public:
     void hidePrompt();
     void dismissPrompt();
     bool owedNow() const;
-    void refreshTabs(bool onShow);
+    static bool owesAny(const QList<OwedEntry> &owed);
+    // Returns the owed entries the tabs were built from, so that callers need not read the
+    // files a second time for the same moment.
+    QList<OwedEntry> refreshTabs(bool onShow);
     QString tabDay(const LogConfig &log, const QList<OwedEntry> &owed, const QDateTime &now) const;
     PromptTab makeTab(const LogConfig &log, const QString &day) const;
     void submit();
