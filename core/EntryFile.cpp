@@ -106,8 +106,26 @@ QByteArray separatorBefore(int fd, off_t length)
     return ::pread(fd, &lastByte, 1, length - 1) == 1 && lastByte == '\n' ? QByteArray() : QByteArray("\n\n");
 }
 
-// The block goes out in one write and reaches the disk before the completion is saved.
-std::optional<StoreError> appendToEntryFile(const QByteArray &path, const QString &block)
+// A short write goes on with the rest, so that a failure gives its real reason.
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written == 0)
+            errno = EIO;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// The block reaches the disk before the completion is saved.
+std::optional<StoreError> appendToEntryFile(const QByteArray &path, const QString &block,
+                                            const BeforeEntryWrite &beforeWrite)
 {
     const OpenEntryFile file(path);
     if (file.fd < 0)
@@ -118,13 +136,17 @@ std::optional<StoreError> appendToEntryFile(const QByteArray &path, const QStrin
     if (!S_ISREG(status.st_mode))
         return StoreError::fileError(fileErrorDescription(path, u"Not a regular file"_s));
     const QByteArray bytes = separatorBefore(file.fd, status.st_size) + block.toUtf8();
-    const ssize_t written = ::write(file.fd, bytes.constData(), bytes.size());
-    if (written < 0)
-        return fileError(path, errno);
-    if (written != bytes.size())
-        return fileError(path, ENOSPC);
-    if (::fdatasync(file.fd) != 0)
-        return fileError(path, errno);
+    if (beforeWrite) {
+        if (auto error = beforeWrite(EntryAppend{path, qint64(status.st_size), bytes}))
+            return error;
+    }
+    if (!writeAll(file.fd, bytes) || ::fdatasync(file.fd) != 0) {
+        const int error = errno;
+        // A block cut short, by a full disk say, is taken back out: the file stays as it was.
+        if (::ftruncate(file.fd, status.st_size) == 0)
+            ::fdatasync(file.fd);
+        return fileError(path, error);
+    }
     return std::nullopt;
 }
 
@@ -185,7 +207,7 @@ std::optional<QByteArray> findEntryFile(const QString &folder, const QString &da
 }
 
 std::optional<StoreError> writeEntry(const QString &text, const QString &day, const LogConfig &log,
-                                     const QDateTime &now)
+                                     const QDateTime &now, const BeforeEntryWrite &beforeWrite)
 {
     if (!log.hasFolder())
         return StoreError::noFolder();
@@ -195,16 +217,20 @@ std::optional<StoreError> writeEntry(const QString &text, const QString &day, co
     const QString entryBlock = block(text, entryTimestamp(day, now), log.format);
     const QString extension = fileExtension(log.format);
     if (const auto existing = findEntryFile(folder, day, extension))
-        return appendToEntryFile(*existing, entryBlock);
+        return appendToEntryFile(*existing, entryBlock, beforeWrite);
 
     // The new file appears whole under its name and never replaces a file that
     // somebody made in the meantime; such a file is appended to instead.
     const QByteArray path = QFile::encodeName(folder + u'/' + day + u'.' + extension);
-    const auto error =
-        writeAtomically(path, (header(day, log.format) + entryBlock).toUtf8(), AtomicWriteMode::createOnly);
+    const QByteArray bytes = (header(day, log.format) + entryBlock).toUtf8();
+    if (beforeWrite) {
+        if (auto error = beforeWrite(EntryAppend{path, 0, bytes}))
+            return error;
+    }
+    const auto error = writeAtomically(path, bytes, AtomicWriteMode::createOnly);
     if (!error)
         return std::nullopt;
     if (*error == EEXIST)
-        return appendToEntryFile(path, entryBlock);
+        return appendToEntryFile(path, entryBlock, beforeWrite);
     return fileError(path, *error);
 }
