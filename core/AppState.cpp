@@ -158,10 +158,13 @@ AppState loadState(const QDateTime &now)
     return loadStateWith(now, decodeState);
 }
 
-void saveState(const AppState &state)
+std::optional<QString> saveState(const AppState &state)
 {
     createDataDirectory();
-    writeFileAtomically(dataFilePath(stateFileName), encodeState(state));
+    QString error;
+    if (!writeFileAtomically(dataFilePath(stateFileName), encodeState(state), &error))
+        return error;
+    return std::nullopt;
 }
 
 bool isCompleted(const AppState &state, const QString &logID, const QString &day)

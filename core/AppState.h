@@ -30,7 +30,8 @@ struct OwedEntry
 
 AppState freshState(const QDateTime &now);
 AppState loadState(const QDateTime &now);
-void saveState(const AppState &state);
+// Returns the system's reason when the state could not be saved.
+std::optional<QString> saveState(const AppState &state);
 
 QByteArray encodeState(const AppState &state);
 std::optional<AppState> decodeState(const QByteArray &bytes);
