@@ -16,6 +16,7 @@
 #include "PromptView.h"
 #include "SessionEnd.h"
 #include "SettingsView.h"
+#include "Submission.h"
 #include "WindowStacking.h"
 
 #include <QAction>
@@ -293,9 +294,18 @@ QList<OwedEntry> AppDelegate::refreshTabs(bool onShow)
 {
     flushDrafts(false);
     const QDateTime now = m_clock();
+    // After the drafts are saved: a finished submit removes only a draft that still holds its text.
+    const PendingFinish finished = finishPendingEntry(now);
     const AppConfig config = loadConfig();
     const QList<OwedEntry> owed = currentOwed(config, false, now);
-    const QList<PromptTab> current = m_model.tabs();
+    const QList<PromptTab> shown = m_model.tabs();
+    QList<PromptTab> current = shown;
+    // That text is in the day's file now: its tab starts afresh.
+    if (finished.draftRemoved) {
+        current.removeIf([&entry = *finished.finished](const PromptTab &tab) {
+            return tab.logID == entry.logID && tab.day == entry.day;
+        });
+    }
     QList<PromptTab> tabs;
     for (const LogConfig &log : config.logs) {
         if (!log.hasFolder())
@@ -312,7 +322,7 @@ QList<OwedEntry> AppDelegate::refreshTabs(bool onShow)
         tab.folderMissing = !folderIsDirectory(log);
         tabs.append(tab);
     }
-    if (tabs != current)
+    if (tabs != shown)
         m_model.setTabs(tabs);
     chooseSelection(tabs, onShow);
     return owed;
@@ -370,15 +380,11 @@ void AppDelegate::submit()
         return;
     }
     const QDateTime now = m_clock();
-    AppState state = loadState(now);
-    const bool wasCompleted = isCompleted(state, log->id, tab->day);
-    if (const std::optional<StoreError> error = writeEntry(tab->text.trimmed(), tab->day, *log, now)) {
-        m_model.showStatus(u"Save failed: "_s + error->description, true);
+    const SubmitResult result = submitEntry(tab->text.trimmed(), tab->day, *log, now);
+    if (result.outcome == SubmitResult::Outcome::notWritten) {
+        m_model.showStatus(u"Save failed: "_s + result.reason, true);
         return;
     }
-    markCompleted(state, log->id, tab->day);
-    saveState(state);
-    removeDraft(*log, tab->day);
     m_dirty.remove(log->id);
     updateSessionBlocking();
 
@@ -390,9 +396,18 @@ void AppDelegate::submit()
         m_model.setSelectedID(owed);
 
     const QString label = PromptModel::possessiveDayLabel(tab->day, now);
-    const QString message = wasCompleted ? u"Appended to "_s + label + u' ' + log->name
-                                         : u"Saved "_s + label + u" to "_s + log->name;
+    const QString message = result.wasCompleted ? u"Appended to "_s + label + u' ' + log->name
+                                                : u"Saved "_s + label + u" to "_s + log->name;
     const bool owed = owesAny(stillOwed);
+    // The refresh records it as soon as there is room, perhaps already.
+    if (result.outcome == SubmitResult::Outcome::notRecorded &&
+        !isCompleted(loadState(now), log->id, tab->day)) {
+        m_model.setCanDismiss(!owed);
+        m_model.showStatus(message + u", but couldn't record it: "_s + result.reason +
+                               u". Vellin will record it once it can."_s,
+                           true);
+        return;
+    }
     if (settled(now) && !owed) {
         hidePrompt();
         return;
