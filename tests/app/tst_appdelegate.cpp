@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "DataDirectory.h"
 #include "Draft.h"
+#include "EntryFile.h"
 #include "EventLog.h"
 #include "FakeLoginItem.h"
 #include "FakeProcesses.h"
@@ -11,9 +12,12 @@
 #include "FakeWindowStacking.h"
 #include "HelperControl.h"
 #include "Identifiers.h"
+#include "LogicalDay.h"
 #include "Markers.h"
+#include "PendingEntry.h"
 #include "PromptPanel.h"
 #include "SettingsView.h"
+#include "SmallDisk.h"
 #include "TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -192,6 +196,8 @@ private Q_SLOTS:
     void submitsAndSettles();
     void submitRefusesWhatCannotBeWritten_data();
     void submitRefusesWhatCannotBeWritten();
+    void submitSaysWhenItsCompletionCannotBeSavedAndRecordsItLater();
+    void launchFinishesASubmitCutShortByACrash();
     void savesTheDraftASecondAfterTyping();
     void watchdogSavesSilentlyWhileTypingGoesOn();
     void dismissBeepsWhileOwed();
@@ -556,6 +562,78 @@ void TestAppDelegate::submitRefusesWhatCannotBeWritten()
     QCOMPARE(delegate->model().tabs(), before);
     QVERIFY(loadState(now).completed.value(u"work"_s).isEmpty());
     QVERIFY(delegate->promptActive());
+}
+
+// state.json with a long history has no room on a nearly full data folder, where the record
+// of the submit still fits: the user learns that the entry is written but not recorded, and
+// the next refresh records it once there is room.
+void TestAppDelegate::submitSaysWhenItsCompletionCannotBeSavedAndRecordsItLater()
+{
+    SmallDisk disk(dataDirectory(), 64 * 1024);
+    if (!disk.mounted())
+        QSKIP("mounting a tmpfs needs root");
+    writeConfig({{u"work"_s}});
+    QStringList history;
+    for (int number = 1; number < 1000; ++number)
+        history.append(dayKey(QDate(2024, 3, 4).addDays(-number)));
+    writeCompleted({{u"work"_s, history}});
+    launch();
+    delegate->model().setSelectedText(u"Today I wrote."_s);
+    disk.fillLeaving(4096);
+    delegate->submit();
+
+    QCOMPARE(delegate->model().status(), u"Saved today's to work, but couldn't record it: No space left on "
+                                         u"device. Vellin will record it once it can."_s);
+    QVERIFY(delegate->model().statusIsWarning());
+    QVERIFY(readAll(folderOf(u"work"_s) + u'/' + today + u".md"_s).endsWith(u"\n\nToday I wrote.\n\n"_s));
+    QVERIFY(!isCompleted(loadState(now), u"work"_s, today));
+    QVERIFY(delegate->promptActive());
+    QVERIFY(PromptModel::isPristine(*delegate->model().selectedTab()));
+    QVERIFY(delegate->model().selectedTab()->owed);
+
+    disk.makeRoom();
+    delegate->watchdogTick();
+    QVERIFY(isCompleted(loadState(now), u"work"_s, today));
+    QVERIFY(!delegate->model().selectedTab()->owed);
+    QVERIFY(delegate->model().canDismiss());
+}
+
+// Killed after the block was appended and before the completion was saved: the start records
+// it, instead of offering the text again to be written a second time.
+void TestAppDelegate::launchFinishesASubmitCutShortByACrash()
+{
+    writeConfig({{u"work"_s, true, true, u"## Notes\n"_s}});
+    writeCompleted({{u"work"_s, {yesterday}}});
+    const LogConfig log = configuredLog(u"work"_s);
+    saveDraft(u"Today I wrote."_s, log, today);
+    PendingEntry pending{u"work"_s,
+                         today,
+                         {},
+                         0,
+                         0,
+                         {},
+                         sha256("Today I wrote."),
+                         *draftPath(log, today),
+                         sha256("Today I wrote.")};
+    const auto written =
+        writeEntry(u"Today I wrote."_s, today, log, now, [&pending](const EntryAppend &append) {
+            pending.path = append.path;
+            pending.offset = append.offset;
+            pending.length = append.bytes.size();
+            pending.digest = sha256(append.bytes);
+            return std::optional<StoreError>();
+        });
+    QCOMPARE(written, std::nullopt);
+    QCOMPARE(savePendingEntry(pending), std::nullopt);
+    launch();
+
+    QVERIFY(isCompleted(loadState(now), u"work"_s, today));
+    QCOMPARE(delegate->model().selectedTab()->text, u"## Notes\n"_s);
+    QVERIFY(!delegate->model().selectedTab()->owed);
+    QVERIFY(!draftExists(log, today));
+    delegate->model().setSelectedText(u"Today I wrote."_s);
+    delegate->submit();
+    QCOMPARE(readAll(folderOf(u"work"_s) + u'/' + today + u".md"_s).count(u"Today I wrote."_s), 2);
 }
 
 void TestAppDelegate::savesTheDraftASecondAfterTyping()
