@@ -6,6 +6,7 @@
 // until the first day it never began, then exits.
 
 #include "AppState.h"
+#include "AtomicWrite.h"
 #include "Draft.h"
 #include "EntryFile.h"
 #include "Submission.h"
@@ -28,13 +29,11 @@ bool begun(const LogConfig &log, const QString &day)
     return draftExists(log, day) || findEntryFile(*log.folderPath, day, u"txt"_s);
 }
 
+// Whole or not at all, so that the check knows where the entries begin.
 void startUsersOwnFile(const LogConfig &log, const QString &day)
 {
-    if (findEntryFile(*log.folderPath, day, u"txt"_s))
-        return;
-    QFile file(*log.folderPath + u'/' + day + u".txt"_s);
-    if (file.open(QIODevice::WriteOnly))
-        file.write("my own notes\n");
+    writeAtomically(QFile::encodeName(*log.folderPath + u'/' + day + u".txt"_s), "my own notes\n",
+                    AtomicWriteMode::createOnly);
 }
 
 } // namespace
