@@ -371,6 +371,10 @@ PromptTab AppDelegate::makeTab(const LogConfig &log, const QString &day) const
 
 void AppDelegate::submit()
 {
+    // A submit left pending is finished first, as a refresh does, so that a tab still showing
+    // its text starts afresh instead of offering it to be written again.
+    if (loadPendingEntry())
+        refreshTabs(false);
     const std::optional<PromptTab> tab = m_model.selectedTab();
     if (!tab || PromptModel::isPristine(*tab))
         return;

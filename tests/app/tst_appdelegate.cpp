@@ -145,6 +145,24 @@ private:
     QTimer m_poll;
 };
 
+// What a submit killed between its block and its completion leaves: the block in the day's
+// file and the record of the submit; the draft stays as it was.
+void leaveSubmitCutShort(const LogConfig &log, const QString &text, const QDateTime &now)
+{
+    const QByteArray draft = readDraft(log, today).value_or(QString()).toUtf8();
+    PendingEntry pending{log.id,       today, {}, 0, 0, {}, sha256(text.toUtf8()), *draftPath(log, today),
+                         sha256(draft)};
+    const auto written = writeEntry(text, today, log, now, [&pending](const EntryAppend &append) {
+        pending.path = append.path;
+        pending.offset = append.offset;
+        pending.length = append.bytes.size();
+        pending.digest = sha256(append.bytes);
+        return std::optional<StoreError>();
+    });
+    QCOMPARE(written, std::nullopt);
+    QCOMPARE(savePendingEntry(pending), std::nullopt);
+}
+
 // The EventLog's messages from the given line on, without their timestamps.
 QStringList loggedSince(qsizetype firstLine)
 {
@@ -198,6 +216,7 @@ private Q_SLOTS:
     void submitRefusesWhatCannotBeWritten();
     void submitSaysWhenItsCompletionCannotBeSavedAndRecordsItLater();
     void launchFinishesASubmitCutShortByACrash();
+    void submitFinishesAPendingSubmitOfAnotherTabFirst();
     void savesTheDraftASecondAfterTyping();
     void watchdogSavesSilentlyWhileTypingGoesOn();
     void dismissBeepsWhileOwed();
@@ -606,25 +625,7 @@ void TestAppDelegate::launchFinishesASubmitCutShortByACrash()
     writeCompleted({{u"work"_s, {yesterday}}});
     const LogConfig log = configuredLog(u"work"_s);
     saveDraft(u"Today I wrote."_s, log, today);
-    PendingEntry pending{u"work"_s,
-                         today,
-                         {},
-                         0,
-                         0,
-                         {},
-                         sha256("Today I wrote."),
-                         *draftPath(log, today),
-                         sha256("Today I wrote.")};
-    const auto written =
-        writeEntry(u"Today I wrote."_s, today, log, now, [&pending](const EntryAppend &append) {
-            pending.path = append.path;
-            pending.offset = append.offset;
-            pending.length = append.bytes.size();
-            pending.digest = sha256(append.bytes);
-            return std::optional<StoreError>();
-        });
-    QCOMPARE(written, std::nullopt);
-    QCOMPARE(savePendingEntry(pending), std::nullopt);
+    leaveSubmitCutShort(log, u"Today I wrote."_s, now);
     launch();
 
     QVERIFY(isCompleted(loadState(now), u"work"_s, today));
@@ -634,6 +635,27 @@ void TestAppDelegate::launchFinishesASubmitCutShortByACrash()
     delegate->model().setSelectedText(u"Today I wrote."_s);
     delegate->submit();
     QCOMPARE(readAll(folderOf(u"work"_s) + u'/' + today + u".md"_s).count(u"Today I wrote."_s), 2);
+}
+
+// A submit left pending that the last refresh could not finish (the data folder was full) and
+// this submit can: the tab that still shows its text starts afresh instead of offering it again.
+void TestAppDelegate::submitFinishesAPendingSubmitOfAnotherTabFirst()
+{
+    writeConfig({{u"work"_s, true, true, u"## Notes\n"_s}, {u"home"_s}});
+    launch();
+    delegate->model().setSelectedID(u"work"_s);
+    delegate->model().setSelectedText(u"Today I wrote."_s);
+    delegate->flushDrafts(false);
+    leaveSubmitCutShort(configuredLog(u"work"_s), u"Today I wrote."_s, now);
+    delegate->model().setSelectedID(u"home"_s);
+    delegate->model().setSelectedText(u"At home."_s);
+    delegate->submit();
+
+    QVERIFY(isCompleted(loadState(now), u"work"_s, today));
+    QVERIFY(isCompleted(loadState(now), u"home"_s, today));
+    QCOMPARE(readAll(folderOf(u"work"_s) + u'/' + today + u".md"_s).count(u"Today I wrote."_s), 1);
+    // Both tabs settled: with the finished text still in the work tab, the prompt would stay.
+    QVERIFY(!delegate->promptActive());
 }
 
 void TestAppDelegate::savesTheDraftASecondAfterTyping()
