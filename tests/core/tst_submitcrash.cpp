@@ -28,30 +28,14 @@ QString dayOf(int number)
     return QDate(2000, 1, 1).addDays(number).toString(Qt::ISODate);
 }
 
-// The whole blocks of the entry in a day's file; a block cut short by the kill (the write
-// stops at a page boundary) may stand before them, followed by a separator.
+// The whole blocks of the entry in a day's file. A block cut short by the kill (the write
+// stops at a page boundary) may stand before them; tst_crash checks the shape of such pieces.
 int wholeBlocks(const QString &entries, int number)
 {
     const QRegularExpression wholeBlock(u"\\[[-0-9: ]+\\]\nentry %1 y{6000}\n\n"_s.arg(number));
-    const QString usersOwn = u"my own notes\n"_s;
-    qsizetype offset = entries.startsWith(usersOwn) ? usersOwn.size() : entries.indexOf(u"\n\n"_s) + 2;
     int whole = 0;
-    while (offset < entries.size()) {
-        const auto block = wholeBlock.match(entries, offset, QRegularExpression::NormalMatch,
-                                            QRegularExpression::AnchorAtOffsetMatchOption);
-        if (block.hasMatch()) {
-            ++whole;
-            offset = block.capturedEnd();
-            continue;
-        }
-        const qsizetype separator = entries.indexOf(u"\n\n["_s, offset);
-        const auto cut = wholeBlock.match(entries.mid(offset, separator - offset), 0,
-                                          QRegularExpression::PartialPreferFirstMatch,
-                                          QRegularExpression::AnchorAtOffsetMatchOption);
-        if (separator <= offset || !cut.hasPartialMatch())
-            return -1;
-        offset = separator + 2;
-    }
+    for (auto match = wholeBlock.globalMatch(entries); match.hasNext(); match.next())
+        ++whole;
     return whole;
 }
 
@@ -121,7 +105,6 @@ private Q_SLOTS:
             QCOMPARE(completed.at(number), dayOf(number));
             const int whole =
                 wholeBlocks(QString::fromUtf8(contents(folder + u'/' + dayOf(number) + u".txt"_s)), number);
-            QVERIFY2(whole >= 0, qPrintable(u"not a block in the file of "_s + dayOf(number)));
             duplicated += whole > 1 ? 1 : 0;
             lost += whole == 0 ? 1 : 0;
         }
@@ -129,8 +112,10 @@ private Q_SLOTS:
               qint64(completed.size()), cutAfterAppend, rounds);
         QCOMPARE(duplicated, 0);
         QCOMPARE(lost, 0);
-        // One file a day, no draft left.
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), completed.size());
+        // A file for every recorded day only, and no draft left. (A temporary file of the last
+        // killed writer may stay: the next write into the folder removes it.)
+        QCOMPARE(QDir(folder).entryList({u"*-[0-9][0-9].txt"_s}, QDir::Files).size(), completed.size());
+        QCOMPARE(QDir(folder).entryList({u"*_draft.txt"_s}, QDir::Files), QStringList());
         // Else the kills never hit the moment this is about.
         QVERIFY(cutAfterAppend > 0);
     }
