@@ -20,11 +20,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <memory>
 
@@ -195,6 +197,7 @@ private Q_SLOTS:
     void submitRefusesWhatCannotBeWritten();
     void savesTheDraftASecondAfterTyping();
     void watchdogSavesSilentlyWhileTypingGoesOn();
+    void savesTheDraftOfALargePaste();
     void tellsWhyAFolderCouldNotTakeTheDraft();
     void offersTheDesktopDraftWhenTheFolderHasNone();
     void tellsWhereDraftsOfEarlierDaysAre();
@@ -587,6 +590,20 @@ void TestAppDelegate::savesTheDraftASecondAfterTyping()
     QTRY_COMPARE_WITH_TIMEOUT(delegate->model().status(), u"Folder not found. Draft saved to your Desktop."_s,
                               3000);
     QVERIFY(delegate->model().statusIsWarning());
+}
+
+// Two megabytes of accented text, pasted as the user would: each check of the text once
+// took the square of its length, and the draft did not reach the disk for minutes.
+void TestAppDelegate::savesTheDraftOfALargePaste()
+{
+    writeConfig({{u"work"_s}});
+    launch();
+    const QString text = u"Ça déjà été réglé à l'hôtel où la naïve Zoë dînait.\n"_s.repeated(36'000);
+    QApplication::clipboard()->setText(text);
+    auto *editor = delegate->panel()->findChild<QTextEdit *>();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(delegate->model().selectedText(), text);
+    QTRY_COMPARE_WITH_TIMEOUT(readDraft(configuredLog(u"work"_s), today), std::optional(text), 10000);
 }
 
 void TestAppDelegate::watchdogSavesSilentlyWhileTypingGoesOn()
