@@ -322,9 +322,10 @@ QList<OwedEntry> AppDelegate::refreshTabs(bool onShow)
             continue;
         const QString day = tabDay(log, owed, now);
         const std::optional<PromptTab> existing = tabOf(current, log.id);
-        const bool written = existing && !PromptModel::isPristine(*existing);
+        const bool dayPassed = existing && existing->day != day;
+        const bool written = dayPassed && !PromptModel::isPristine(*existing);
         // A tab whose day has passed stays while its text is held by no folder draft of that day.
-        const bool keep = existing && (existing->day == day || (written && !draftExists(log, existing->day)));
+        const bool keep = existing && (!dayPassed || (written && !draftExists(log, existing->day)));
         // Moving on leaves the text in that draft, where no tab shows it: say where it is.
         if (!keep && written && m_draftNotice.isEmpty())
             m_draftNotice = keptDraftNotice(existing->day, *draftPath(log, existing->day));
