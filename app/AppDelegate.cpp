@@ -21,6 +21,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPalette>
 #include <QPointer>
 #include <QThread>
@@ -61,6 +63,23 @@ QString firstOwed(const QList<PromptTab> &tabs)
 QString firstTab(const QList<PromptTab> &tabs)
 {
     return tabs.isEmpty() ? QString() : tabs.first().logID;
+}
+
+QString draftKey(const QString &logID, const QString &day)
+{
+    return logID + u'|' + day;
+}
+
+// A path as the user knows it, with the home folder written "~".
+QString shownPath(const QString &path)
+{
+    const QString home = QDir::homePath();
+    return path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path;
+}
+
+QString keptDraftNotice(const QString &day, const QString &path)
+{
+    return u"Unsent draft of %1 kept in %2"_s.arg(shortDayText(day), shownPath(path));
 }
 
 bool helperRegistered()
@@ -307,15 +326,22 @@ QList<OwedEntry> AppDelegate::refreshTabs(bool onShow)
         });
     }
     QList<PromptTab> tabs;
+    m_draftNotice.clear();
     for (const LogConfig &log : config.logs) {
         if (!log.hasFolder())
             continue;
         const QString day = tabDay(log, owed, now);
         const std::optional<PromptTab> existing = tabOf(current, log.id);
+        const bool dayPassed = existing && existing->day != day;
+        const bool written = dayPassed && !PromptModel::isPristine(*existing);
         // A tab whose day has passed stays while its text is held by no folder draft of that day.
-        const bool keep = existing && (existing->day == day || (!PromptModel::isPristine(*existing) &&
-                                                                !draftExists(log, existing->day)));
+        const bool keep = existing && (!dayPassed || (written && !draftExists(log, existing->day)));
+        // Moving on leaves the text in that draft, where no tab shows it: say where it is.
+        if (!keep && written && m_draftNotice.isEmpty())
+            m_draftNotice = keptDraftNotice(existing->day, *draftPath(log, existing->day));
         PromptTab tab = keep ? *existing : makeTab(log, day);
+        if (onShow && m_draftNotice.isEmpty())
+            m_draftNotice = olderDraftsNotice(log, tab.day);
         tab.logName = log.name;
         tab.templateText = log.templateText;
         tab.owed = owed.contains(OwedEntry{tab.day, log.id});
@@ -325,7 +351,21 @@ QList<OwedEntry> AppDelegate::refreshTabs(bool onShow)
     if (tabs != shown)
         m_model.setTabs(tabs);
     chooseSelection(tabs, onShow);
+    if (!m_draftNotice.isEmpty())
+        m_model.showStatus(m_draftNotice, false);
     return owed;
+}
+
+// Looked for only when the prompt comes up, as it lists the folders.
+QString AppDelegate::olderDraftsNotice(const LogConfig &log, const QString &day) const
+{
+    const QList<DraftFile> older = draftsBefore(log, day);
+    if (older.isEmpty())
+        return QString();
+    QString notice = keptDraftNotice(older.first().day, older.first().path);
+    if (older.size() > 1)
+        notice += u" (and %1 more)"_s.arg(older.size() - 1);
+    return notice;
 }
 
 void AppDelegate::chooseSelection(const QList<PromptTab> &tabs, bool onShow)
@@ -357,16 +397,35 @@ QString AppDelegate::tabDay(const LogConfig &log, const QList<OwedEntry> &owed, 
     return today;
 }
 
-PromptTab AppDelegate::makeTab(const LogConfig &log, const QString &day) const
+PromptTab AppDelegate::makeTab(const LogConfig &log, const QString &day)
 {
     PromptTab tab;
     tab.logID = log.id;
     tab.logName = log.name;
     tab.day = day;
     tab.templateText = log.templateText;
-    const std::optional<QString> draft = readDraft(log, day);
-    tab.text = draft && !draft->trimmed().isEmpty() ? *draft : log.templateText;
+    tab.text = log.templateText;
+    const auto written = [](const std::optional<QString> &draft) {
+        return draft && !draft->trimmed().isEmpty();
+    };
+    if (const std::optional<QString> draft = readDraft(log, day); written(draft)) {
+        tab.text = *draft;
+    } else if (const std::optional<QString> desktopDraft = readDesktopDraft(log, day);
+               written(desktopDraft)) {
+        // Saved there while the folder was unusable; the user should know where it came from.
+        tab.text = *desktopDraft;
+        m_desktopDraftsInTabs.insert(draftKey(log.id, day));
+        m_draftNotice =
+            u"Draft restored from your Desktop: "_s + QFileInfo(desktopDraftPath(log, day)).fileName();
+    }
     return tab;
+}
+
+// The tab's text is written or dropped: a Desktop draft it came from, or that holds it, goes too.
+void AppDelegate::forgetDesktopDraft(const LogConfig &log, const QString &day)
+{
+    if (m_desktopDraftsInTabs.remove(draftKey(log.id, day)))
+        removeDesktopDraft(log, day);
 }
 
 void AppDelegate::submit()
@@ -389,6 +448,7 @@ void AppDelegate::submit()
         m_model.showStatus(u"Save failed: "_s + result.reason, true);
         return;
     }
+    forgetDesktopDraft(*log, tab->day);
     m_dirty.remove(log->id);
     updateSessionBlocking();
 
@@ -443,6 +503,7 @@ void AppDelegate::flushDrafts(bool report)
     const AppConfig config = loadConfig();
     const QList<PromptTab> tabs = m_model.tabs();
     DraftSaveResult worst = DraftSaveResult::savedInFolder;
+    QString folderFailure;
     for (const QString &id : std::as_const(m_dirty)) {
         const std::optional<PromptTab> tab = tabOf(tabs, id);
         const std::optional<LogConfig> log = logWithID(config, id);
@@ -450,14 +511,24 @@ void AppDelegate::flushDrafts(bool report)
             continue;
         if (PromptModel::isPristine(*tab)) {
             removeDraft(*log, tab->day);
+            forgetDesktopDraft(*log, tab->day);
             continue;
         }
-        worst = std::max(worst, saveDraft(tab->text, *log, tab->day));
+        QString failure;
+        const DraftSaveResult result = saveDraft(tab->text, *log, tab->day, &failure);
+        if (result == DraftSaveResult::savedToDesktop)
+            m_desktopDraftsInTabs.insert(draftKey(log->id, tab->day));
+        if (result > worst)
+            folderFailure = failure;
+        worst = std::max(worst, result);
     }
     m_dirty.clear();
     if (!report)
         return;
-    if (worst == DraftSaveResult::savedToDesktop)
+    if (worst == DraftSaveResult::savedToDesktop && !folderFailure.isEmpty())
+        m_model.showStatus(
+            u"Can't write to the folder: %1. Draft saved to your Desktop."_s.arg(folderFailure), true);
+    else if (worst == DraftSaveResult::savedToDesktop)
         m_model.showStatus(u"Folder not found. Draft saved to your Desktop."_s, true);
     else if (worst == DraftSaveResult::failed)
         m_model.showStatus(u"Draft couldn't be saved. Set a destination in Settings."_s, true);

@@ -72,7 +72,7 @@ public:
     // files a second time for the same moment.
     QList<OwedEntry> refreshTabs(bool onShow);
     QString tabDay(const LogConfig &log, const QList<OwedEntry> &owed, const QDateTime &now) const;
-    PromptTab makeTab(const LogConfig &log, const QString &day) const;
+    PromptTab makeTab(const LogConfig &log, const QString &day);
     void submit();
     void noteTextChanged(const QString &logID);
     void flushDrafts(bool report);
@@ -112,6 +112,8 @@ private:
     void showAbout();
     void joinSessionManager();
     bool wouldRefuseSessionEnd() const;
+    void forgetDesktopDraft(const LogConfig &log, const QString &day);
+    QString olderDraftsNotice(const LogConfig &log, const QString &day) const;
 
     ProgramBus &m_bus;
     Processes &m_processes;
@@ -127,5 +129,11 @@ private:
     bool m_blockingSessionEnd = false;
     QTimer m_watchdog;
     QSet<QString> m_dirty;
+    // "logID|day" of the Desktop drafts that a tab took its text from, or that took a tab's
+    // text in this run: they go together with the tab's own draft, or they would come back.
+    QSet<QString> m_desktopDraftsInTabs;
+    // What the last refresh found to tell: a draft brought back from the Desktop, or
+    // drafts of days that no tab shows.
+    QString m_draftNotice;
     QTimer m_draftTimer;
 };

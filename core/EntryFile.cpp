@@ -154,23 +154,51 @@ std::optional<StoreError> appendToEntryFile(const QByteArray &path, const QStrin
 
 StoreError StoreError::noFolder()
 {
-    return {Kind::noFolder, u"No folder chosen for this log yet. Choose one in Settings (Ctrl+,)."_s};
+    return {Kind::noFolder, u"No folder chosen for this log yet. Choose one in Settings (Ctrl+,)."_s,
+            QString()};
 }
 
 StoreError StoreError::folderMissing()
 {
-    return {Kind::folderMissing, u"Folder not found. Choose it again in Settings (Ctrl+,)."_s};
+    return {Kind::folderMissing, u"Folder not found. Choose it again in Settings (Ctrl+,)."_s, QString()};
+}
+
+StoreError StoreError::folderUnwritable(const QString &reason)
+{
+    return {Kind::folderUnwritable,
+            u"Can't write to the folder: %1. Choose another in Settings (Ctrl+,)."_s.arg(reason), reason};
 }
 
 StoreError StoreError::fileError(const QString &description)
 {
-    return {Kind::fileError, description};
+    return {Kind::fileError, description, QString()};
 }
 
 bool folderIsDirectory(const LogConfig &log)
 {
     const auto folder = log.resolvedFolder();
     return folder && QFileInfo(*folder).isDir();
+}
+
+std::optional<StoreError> folderProblem(const LogConfig &log)
+{
+    const auto folder = log.resolvedFolder();
+    if (!folder)
+        return StoreError::noFolder();
+    const QByteArray path = QFile::encodeName(*folder);
+    struct stat status = {};
+    if (::stat(path.constData(), &status) != 0) {
+        // Only an absent name is missing: a folder behind a locked one is there, out of reach.
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return StoreError::folderMissing();
+        return StoreError::folderUnwritable(qt_error_string(error));
+    }
+    if (!S_ISDIR(status.st_mode))
+        return StoreError::folderMissing();
+    if (::access(path.constData(), W_OK | X_OK) != 0)
+        return StoreError::folderUnwritable(qt_error_string(errno));
+    return std::nullopt;
 }
 
 QString entryTimestamp(const QString &day, const QDateTime &now)
@@ -209,10 +237,8 @@ std::optional<QByteArray> findEntryFile(const QString &folder, const QString &da
 std::optional<StoreError> writeEntry(const QString &text, const QString &day, const LogConfig &log,
                                      const QDateTime &now, const BeforeEntryWrite &beforeWrite)
 {
-    if (!log.hasFolder())
-        return StoreError::noFolder();
-    if (!folderIsDirectory(log))
-        return StoreError::folderMissing();
+    if (const std::optional<StoreError> problem = folderProblem(log))
+        return problem;
     const QString folder = *log.resolvedFolder();
     const QString entryBlock = block(text, entryTimestamp(day, now), log.format);
     const QString extension = fileExtension(log.format);

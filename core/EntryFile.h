@@ -14,14 +14,18 @@ struct StoreError
     {
         noFolder,
         folderMissing,
+        folderUnwritable,
         fileError
     };
 
     Kind kind = Kind::fileError;
     QString description;
+    // The system's own words for a folder that is there but cannot be written.
+    QString reason;
 
     static StoreError noFolder();
     static StoreError folderMissing();
+    static StoreError folderUnwritable(const QString &reason);
     static StoreError fileError(const QString &description);
 
     bool operator==(const StoreError &) const = default;
@@ -45,4 +49,7 @@ std::optional<StoreError> writeEntry(const QString &text, const QString &day, co
 // The day's file as the file system spells its path (its name need not be valid UTF-8).
 std::optional<QByteArray> findEntryFile(const QString &folder, const QString &day, const QString &extension);
 bool folderIsDirectory(const LogConfig &log);
+// Why no new file can be made in the log's folder (noFolder, folderMissing or
+// folderUnwritable), or none when one can.
+std::optional<StoreError> folderProblem(const LogConfig &log);
 QString entryTimestamp(const QString &day, const QDateTime &now);

@@ -169,17 +169,58 @@ QTimer *PromptModel::startStatusTask()
 
 namespace {
 
-QString trimmedCanonical(const QString &text)
+// Text before this many code units is decomposed as one stretch.
+constexpr qsizetype stretchLength = 256;
+
+// No canonical reordering reaches back across a character whose full decomposition
+// starts with a character of combining class 0.
+bool startsAStretch(QChar character)
 {
-    return text.trimmed().normalized(QString::NormalizationForm_D);
+    if (character.unicode() < 0x80)
+        return true;
+    char32_t first = character.unicode();
+    for (;;) {
+        if (QChar::isSurrogate(first) || QChar::combiningClass(first) != 0)
+            return false;
+        if (QChar::decompositionTag(first) != QChar::Canonical)
+            return true;
+        first = QChar::decomposition(first).toUcs4().constFirst();
+    }
+}
+
+// Canonical decomposition a stretch at a time: Qt's decomposes in place, moving the rest of
+// the string for every character it splits, so one long accented text would cost the square
+// of its length (a pasted megabyte took minutes).
+QString decomposed(QStringView text)
+{
+    QString result;
+    result.reserve(text.size() + text.size() / 4);
+    qsizetype start = 0;
+    for (qsizetype at = stretchLength; at < text.size(); ++at) {
+        if (at - start >= stretchLength && startsAStretch(text.at(at))) {
+            result += text.sliced(start, at - start).toString().normalized(QString::NormalizationForm_D);
+            start = at;
+        }
+    }
+    result += text.sliced(start).toString().normalized(QString::NormalizationForm_D);
+    return result;
 }
 
 } // namespace
 
+// Asked on every keystroke: a text much longer than its template is told apart without
+// decomposing it.
 bool PromptModel::isPristine(const PromptTab &tab)
 {
-    const QString text = trimmedCanonical(tab.text);
-    return text.isEmpty() || text == trimmedCanonical(tab.templateText);
+    const QStringView text = QStringView(tab.text).trimmed();
+    const QStringView templateText = QStringView(tab.templateText).trimmed();
+    if (text.isEmpty() || text == templateText)
+        return true;
+    const QString canonicalTemplate = decomposed(templateText);
+    // Decomposing never lowers the count of characters, and each takes at most two code units.
+    if (text.size() > 2 * canonicalTemplate.size())
+        return false;
+    return decomposed(text) == canonicalTemplate;
 }
 
 QString PromptModel::dayLabel(const QString &day, const QDateTime &now)

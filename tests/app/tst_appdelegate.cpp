@@ -16,6 +16,7 @@
 #include "Markers.h"
 #include "PendingEntry.h"
 #include "PromptPanel.h"
+#include "ReadOnlyMount.h"
 #include "SettingsView.h"
 #include "SmallDisk.h"
 #include "TestEnvironment.h"
@@ -23,11 +24,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <memory>
 
@@ -219,6 +222,10 @@ private Q_SLOTS:
     void submitFinishesAPendingSubmitOfAnotherTabFirst();
     void savesTheDraftASecondAfterTyping();
     void watchdogSavesSilentlyWhileTypingGoesOn();
+    void savesTheDraftOfALargePaste();
+    void tellsWhyAFolderCouldNotTakeTheDraft();
+    void offersTheDesktopDraftWhenTheFolderHasNone();
+    void tellsWhereDraftsOfEarlierDaysAre();
     void dismissBeepsWhileOwed();
     void watchdogBringsThePanelBackWithoutTheKeyboard_data();
     void watchdogBringsThePanelBackWithoutTheKeyboard();
@@ -486,15 +493,19 @@ void TestAppDelegate::keepsATabWhoseDayPassedWhileNoFolderDraftHoldsIt()
     QCOMPARE(delegate->model().tabs().first().text, u"late words"_s);
     QVERIFY(delegate->model().tabs().first().folderMissing);
     QVERIFY(QFile::exists(desktopDraftPath(configuredLog(u"work"_s), today)));
+    QCOMPARE(delegate->model().status(), QString());
 
     // With the folder back, the text is saved in a folder draft of its day, and the tab moves
-    // on to the day now owed.
+    // on to the day now owed, saying where the text stays.
     QDir().mkpath(folderOf(u"work"_s));
     delegate->model().setSelectedText(u"late words."_s);
     delegate->watchdogTick();
     QCOMPARE(readDraft(configuredLog(u"work"_s), today), u"late words."_s);
     QCOMPARE(logIDs(delegate->model().tabs()), QStringList{u"work@2024-03-05"_s});
     QVERIFY(delegate->model().tabs().first().owed);
+    QCOMPARE(delegate->model().status(),
+             u"Unsent draft of Mon 4 Mar kept in ~/logs/work/2024-03-04_draft.md"_s);
+    QVERIFY(!delegate->model().statusIsWarning());
 }
 
 void TestAppDelegate::submitsAndSettles_data()
@@ -681,6 +692,20 @@ void TestAppDelegate::savesTheDraftASecondAfterTyping()
     QVERIFY(delegate->model().statusIsWarning());
 }
 
+// Two megabytes of accented text, pasted as the user would: each check of the text once
+// took the square of its length, and the draft did not reach the disk for minutes.
+void TestAppDelegate::savesTheDraftOfALargePaste()
+{
+    writeConfig({{u"work"_s}});
+    launch();
+    const QString text = u"Ça déjà été réglé à l'hôtel où la naïve Zoë dînait.\n"_s.repeated(36'000);
+    QApplication::clipboard()->setText(text);
+    auto *editor = delegate->panel()->findChild<QTextEdit *>();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(delegate->model().selectedText(), text);
+    QTRY_COMPARE_WITH_TIMEOUT(readDraft(configuredLog(u"work"_s), today), std::optional(text), 10000);
+}
+
 void TestAppDelegate::watchdogSavesSilentlyWhileTypingGoesOn()
 {
     writeConfig({{u"work"_s}});
@@ -692,6 +717,71 @@ void TestAppDelegate::watchdogSavesSilentlyWhileTypingGoesOn()
     QVERIFY(QFile::exists(desktopDraftPath(configuredLog(u"work"_s), today)));
     // The silent save cancelled the reporting one.
     QTest::qWait(1300);
+    QCOMPARE(delegate->model().status(), QString());
+}
+
+void TestAppDelegate::tellsWhyAFolderCouldNotTakeTheDraft()
+{
+    writeConfig({{u"work"_s}});
+    launch();
+    const ReadOnlyMount readOnly(folderOf(u"work"_s));
+    if (!readOnly.mounted())
+        QSKIP("needs root to mount a read-only file system");
+    delegate->model().setSelectedText(u"words"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        delegate->model().status(),
+        u"Can't write to the folder: Read-only file system. Draft saved to your Desktop."_s, 3000);
+    QVERIFY(delegate->model().statusIsWarning());
+    QCOMPARE(readDesktopDraft(configuredLog(u"work"_s), today), u"words"_s);
+}
+
+void TestAppDelegate::offersTheDesktopDraftWhenTheFolderHasNone()
+{
+    writeConfig({{u"work"_s}, {u"home"_s}});
+    const LogConfig work = configuredLog(u"work"_s);
+    // Saved while the folder was gone, in an earlier run.
+    QDir(folderOf(u"work"_s)).removeRecursively();
+    QCOMPARE(saveDraft(u"from the desktop"_s, work, today), DraftSaveResult::savedToDesktop);
+    QVERIFY(QDir().mkpath(folderOf(u"work"_s)));
+    launch();
+
+    QCOMPARE(delegate->model().tabs().first().text, u"from the desktop"_s);
+    QCOMPARE(delegate->model().status(),
+             u"Draft restored from your Desktop: "_s + QFileInfo(desktopDraftPath(work, today)).fileName());
+    QCOMPARE(delegate->model().tabs().at(1).text, QString());
+
+    // A draft in the folder comes first.
+    delegate->hidePrompt();
+    QCOMPARE(saveDraft(u"from the folder"_s, work, today), DraftSaveResult::savedInFolder);
+    delegate->showPrompt();
+    QCOMPARE(delegate->model().tabs().first().text, u"from the folder"_s);
+    removeDraft(work, today);
+
+    // Once submitted, the text is not offered again.
+    delegate->hidePrompt();
+    delegate->showPrompt();
+    delegate->model().setSelectedID(u"work"_s);
+    QCOMPARE(delegate->model().selectedText(), u"from the desktop"_s);
+    delegate->submit();
+    QVERIFY(isCompleted(loadState(now), u"work"_s, today));
+    QVERIFY(!QFile::exists(desktopDraftPath(work, today)));
+    QCOMPARE(delegate->model().tabs().first().text, QString());
+}
+
+void TestAppDelegate::tellsWhereDraftsOfEarlierDaysAre()
+{
+    writeConfig({{u"work"_s}});
+    const LogConfig work = configuredLog(u"work"_s);
+    QCOMPARE(saveDraft(u"older"_s, work, u"2024-03-01"_s), DraftSaveResult::savedInFolder);
+    QCOMPARE(saveDraft(u"old"_s, work, u"2024-03-02"_s), DraftSaveResult::savedInFolder);
+    launch();
+    QCOMPARE(logIDs(delegate->model().tabs()), QStringList{u"work@"_s + today});
+    QCOMPARE(delegate->model().status(),
+             u"Unsent draft of Sat 2 Mar kept in ~/logs/work/2024-03-02_draft.md (and 1 more)"_s);
+
+    // Looked for when the prompt comes up, not at every check.
+    delegate->model().setStatus(QString());
+    delegate->watchdogTick();
     QCOMPARE(delegate->model().status(), QString());
 }
 

@@ -1,5 +1,6 @@
 #include "Draft.h"
 #include "EventLog.h"
+#include "ReadOnlyMount.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(LogConfig)
 
 class TestDraft : public QObject
 {
@@ -20,6 +23,10 @@ private:
     LogConfig log(const QString &name = u"Work"_s) const
     {
         return LogConfig{u"work"_s, name, folder(), true, QString(), LogFormat::markdown};
+    }
+    static LogConfig withoutFolder(const QString &id, const QString &name)
+    {
+        return LogConfig{id, name, std::nullopt, true, QString(), LogFormat::markdown};
     }
     QByteArray logContents() const
     {
@@ -55,7 +62,8 @@ private Q_SLOTS:
         LogConfig noFolder = log(u"Work/Home: 2"_s);
         noFolder.folderPath.reset();
         QCOMPARE(saveDraft(u"text"_s, noFolder, day), DraftSaveResult::savedToDesktop);
-        const QString desktopPath = environment.desktop() + u"/Vellin-Work-Home- 2-2024-03-05_draft.md"_s;
+        const QString desktopPath =
+            environment.desktop() + u"/Vellin-Work-Home- 2-work-2024-03-05_draft.md"_s;
         QCOMPARE(desktopDraftPath(noFolder, day), desktopPath);
         QVERIFY(QFile::exists(desktopPath));
         QCOMPARE(draftPath(noFolder, day), std::nullopt);
@@ -64,6 +72,94 @@ private Q_SLOTS:
         removeDraft(noFolder, day);
         QVERIFY(QFile::exists(desktopPath));
         QVERIFY(logContents().isEmpty());
+    }
+
+    // Names that the file system would share, or take for a path, still give each log its own draft.
+    void desktopDraftsOfLogsWithLikeNamesStayApart_data()
+    {
+        QTest::addColumn<LogConfig>("first");
+        QTest::addColumn<LogConfig>("second");
+        QTest::newRow("slash and colon")
+            << withoutFolder(u"A1"_s, u"Work/Home"_s) << withoutFolder(u"B2"_s, u"Work:Home"_s);
+        QTest::newRow("the same name")
+            << withoutFolder(u"A1"_s, u"Work"_s) << withoutFolder(u"B2"_s, u"Work"_s);
+        QTest::newRow("hand-edited ids alike once made safe")
+            << withoutFolder(u"a/b"_s, u"Work"_s) << withoutFolder(u"a:b"_s, u"Work"_s);
+    }
+
+    void desktopDraftsOfLogsWithLikeNamesStayApart()
+    {
+        QFETCH(LogConfig, first);
+        QFETCH(LogConfig, second);
+        QCOMPARE(saveDraft(u"first"_s, first, day), DraftSaveResult::savedToDesktop);
+        QCOMPARE(saveDraft(u"second"_s, second, day), DraftSaveResult::savedToDesktop);
+        QVERIFY(desktopDraftPath(first, day) != desktopDraftPath(second, day));
+        QCOMPARE(readDesktopDraft(first, day), u"first"_s);
+        QCOMPARE(readDesktopDraft(second, day), u"second"_s);
+    }
+
+    void desktopDraftNameIsAlwaysValid_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("readable");
+        QTest::newRow("long") << QString(300, u'x') << QString(60, u'x');
+        QTest::newRow("many emoji") << QString(u"👩‍💻"_s).repeated(40)
+                                    << QString(u"👩‍💻"_s).repeated(5);
+        QTest::newRow("control characters and odd ones")
+            << u"a\nb\tc\\d*e?f\"g<h>i|j"_s << u"a-b-c-d-e-f-g-h-i-j"_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void desktopDraftNameIsAlwaysValid()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, readable);
+        const LogConfig target = withoutFolder(u"4F1C-77"_s, name);
+        QCOMPARE(saveDraft(u"kept"_s, target, day), DraftSaveResult::savedToDesktop);
+        QCOMPARE(readDesktopDraft(target, day), u"kept"_s);
+        const QString fileName = QFileInfo(desktopDraftPath(target, day)).fileName();
+        QCOMPARE(fileName, u"Vellin"_s + (readable.isEmpty() ? QString() : u"-"_s + readable) +
+                               u"-4F1C-77-2024-03-05_draft.md"_s);
+        QVERIFY(fileName.toUtf8().size() <= 255);
+    }
+
+    void unwritableFolderFallsBackWithTheSystemsReason()
+    {
+        const ReadOnlyMount readOnly(folder());
+        if (!readOnly.mounted())
+            QSKIP("needs root to mount a read-only file system");
+        QString reason;
+        QCOMPARE(saveDraft(u"text"_s, log(), day, &reason), DraftSaveResult::savedToDesktop);
+        QCOMPARE(reason, qt_error_string(EROFS));
+        QCOMPARE(readDesktopDraft(log(), day), u"text"_s);
+    }
+
+    void missingFolderHasNoReason()
+    {
+        QDir(folder()).removeRecursively();
+        QString reason = u"unset"_s;
+        QCOMPARE(saveDraft(u"text"_s, log(), day, &reason), DraftSaveResult::savedToDesktop);
+        QCOMPARE(reason, QString());
+    }
+
+    void findsTheDraftsOfEarlierDays()
+    {
+        const LogConfig work = log();
+        QDir(folder()).removeRecursively();
+        QCOMPARE(saveDraft(u"text"_s, work, u"2024-03-02"_s), DraftSaveResult::savedToDesktop);
+        QVERIFY(QDir().mkpath(folder()));
+        for (const QString &draftDay : {u"2024-03-01"_s, u"2024-03-03"_s, day, u"2024-03-06"_s})
+            QCOMPARE(saveDraft(u"text"_s, work, draftDay), DraftSaveResult::savedInFolder);
+        // Not drafts of this log, or not drafts at all.
+        QCOMPARE(saveDraft(u"other"_s, withoutFolder(u"home"_s, u"Work"_s), u"2024-03-01"_s),
+                 DraftSaveResult::savedToDesktop);
+        QFile(folder() + u"/2024-03-01 notes_draft.md"_s).open(QIODevice::WriteOnly);
+        QFile(folder() + u"/2024-03-01_draft.txt"_s).open(QIODevice::WriteOnly);
+
+        const QList<DraftFile> expected{{u"2024-03-03"_s, folder() + u"/2024-03-03_draft.md"_s},
+                                        {u"2024-03-02"_s, desktopDraftPath(work, u"2024-03-02"_s)},
+                                        {u"2024-03-01"_s, folder() + u"/2024-03-01_draft.md"_s}};
+        QCOMPARE(draftsBefore(work, day), expected);
     }
 
     void deletedFolderFallsBackUntilRestored()

@@ -1,5 +1,6 @@
 #include "EntryFile.h"
 #include "LogicalDay.h"
+#include "ReadOnlyMount.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QTest>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +34,42 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+constexpr uid_t nobody = 65534;
+
+// The error of writing as the user "nobody", since root writes wherever it likes:
+// the check runs in a child that drops its privileges and sends the error back.
+std::optional<StoreError> writeEntryAsNobody(const LogConfig &log)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return StoreError::fileError(u"no pipe"_s);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(2);
+        const auto error = writeEntry(u"Hello"_s, u"2024-03-05"_s, log, at("2024-03-05 21:05"));
+        const QByteArray answer =
+            error ? QByteArray::number(int(error->kind)) + '\n' + error->reason.toUtf8() : QByteArray("none");
+        const bool sent = ::write(channel[1], answer.constData(), answer.size()) == answer.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray answer;
+    char buffer[512];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, count);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer == "none")
+        return std::nullopt;
+    const qsizetype newline = answer.indexOf('\n');
+    return StoreError{StoreError::Kind(answer.left(newline).toInt()), QString(),
+                      QString::fromUtf8(answer.mid(newline + 1))};
 }
 
 } // namespace
@@ -361,6 +399,47 @@ private Q_SLOTS:
         QVERIFY(error);
         QCOMPARE(int(error->kind), kind);
         QVERIFY(!folderIsDirectory(target));
+    }
+
+    // A folder that is there but cannot be written is no missing folder: the user is told why.
+    void unwritableFolder_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("error");
+        QTest::newRow("read-only file system") << u"read-only"_s << EROFS;
+        QTest::newRow("another user's folder") << u"not ours"_s << EACCES;
+        QTest::newRow("behind a locked folder") << u"locked"_s << EACCES;
+    }
+
+    void unwritableFolder()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, error);
+        const LogConfig target = log(LogFormat::markdown);
+        std::optional<StoreError> problem;
+        if (fault == u"read-only") {
+            const ReadOnlyMount readOnly(folder);
+            if (!readOnly.mounted())
+                QSKIP("needs root to mount a read-only file system");
+            problem = writeEntry(u"Hello"_s, u"2024-03-05"_s, target, at("2024-03-05 21:05"));
+        } else {
+            if (::geteuid() != 0)
+                QSKIP("needs root to act as another user");
+            // Every folder on the way can be passed by others, unless it is the locked one.
+            for (QString path = folder; path.startsWith(environment.home()); path = QFileInfo(path).path())
+                QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+            if (fault == u"locked")
+                QVERIFY(::chmod(QFile::encodeName(environment.home()).constData(), 0700) == 0);
+            problem = writeEntryAsNobody(target);
+        }
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, StoreError::Kind::folderUnwritable);
+        QCOMPARE(problem->reason, qt_error_string(error));
+        QCOMPARE(StoreError::folderUnwritable(problem->reason).description,
+                 u"Can't write to the folder: "_s + qt_error_string(error) +
+                     u". Choose another in Settings (Ctrl+,)."_s);
+        QVERIFY(QDir(folder).isEmpty());
+        QVERIFY(::chmod(QFile::encodeName(environment.home()).constData(), 0700) == 0);
     }
 
     void errorTexts()

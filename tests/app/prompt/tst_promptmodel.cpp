@@ -192,6 +192,22 @@ void TestPromptModel::pristine_data()
     QTest::newRow("inner white space differs") << u"## Done\n-  \n\n## Next\n- "_s << heading << false;
     QTest::newRow("canonically equivalent") << u"Caf\u00e9"_s << u"Cafe\u0301"_s << true;
     QTest::newRow("text without template") << u"Wrote code."_s << u""_s << false;
+    // Long texts are decomposed a stretch at a time; equivalence holds across the stretches.
+    const QString composed = u"D\u00e9j\u00e0 \u00e9t\u00e9 "_s.repeated(300);
+    const QString decomposed = u"De\u0301ja\u0300 e\u0301te\u0301 "_s.repeated(300);
+    QTest::newRow("long, composed against decomposed") << composed << decomposed << true;
+    QTest::newRow("long, decomposed against composed") << decomposed << composed << true;
+    QTest::newRow("long, one mark differs at the end")
+        << composed + u"e\u0301"_s << decomposed + u"e\u0300"_s << false;
+    const QString unspaced = u"\u00e9"_s.repeated(1000);
+    QTest::newRow("long, without a space") << unspaced << u"e\u0301"_s.repeated(1000) << true;
+    // Marks in either order around a character are the same text, wherever a stretch ends.
+    const QString marksOneWay = u"q\u0323\u0307"_s.repeated(500);
+    const QString marksOtherWay = u"q\u0307\u0323"_s.repeated(500);
+    QTest::newRow("long, combining marks reordered") << marksOneWay << marksOtherWay << true;
+    QTest::newRow("long, marks after composed letters, without ASCII")
+        << u"\u00e9\u0323\u0344"_s.repeated(500) << u"e\u0323\u0301\u0308\u0301"_s.repeated(500) << true;
+    QTest::newRow("far longer than its template") << composed + composed << composed << false;
 }
 
 void TestPromptModel::pristine()
