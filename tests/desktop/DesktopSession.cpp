@@ -23,6 +23,21 @@ namespace {
 
 const QString waylandDisplay = u"vellin-test"_s;
 const QString extensionID = u"vellin-desktop-tests@quorvane.com"_s;
+// The current workspace's windows, bottom to top, as each desktop's script sees them.
+const QString gnomeWindowList =
+    u"global.display.sort_windows_by_stacking(global.display.list_all_windows())"
+    u".filter(w => w.get_title() != 'gnome-shell' && "
+    u"w.located_on_workspace(global.workspace_manager.get_active_workspace()))"
+    u".map(w => ({title: w.get_title(), focused: w.has_focus(), above: w.is_above(), "
+    u"sticky: w.is_on_all_workspaces(), x11: w.get_client_type() == 1, "
+    u"hidden: w.minimized || !w.showing_on_its_workspace()}))"_s;
+const QString kwinWindowList =
+    u"workspace.clientList()"
+    u".filter(c => (c.normalWindow || c.utility || c.dialog) && "
+    u"(c.onAllDesktops || c.desktop == workspace.currentDesktop))"
+    u".sort((a, b) => a.stackingOrder - b.stackingOrder)"
+    u".map(c => ({title: c.caption, focused: c.active, above: c.keepAbove, sticky: c.onAllDesktops, "
+    u"x11: !!c.windowId, hidden: c.minimized || c.hidden}))"_s;
 // Under load GNOME Shell has taken half a minute to come up.
 constexpr int startSeconds = 90;
 
@@ -262,19 +277,7 @@ QString DesktopSession::query(const QString &gnomeScript, const QString &kwinBod
 
 QList<DesktopWindow> DesktopSession::windows()
 {
-    return windowsFromJson(query(
-        u"global.display.sort_windows_by_stacking(global.display.list_all_windows())"
-        u".filter(w => w.get_title() != 'gnome-shell' && "
-        u"w.located_on_workspace(global.workspace_manager.get_active_workspace()))"
-        u".map(w => ({title: w.get_title(), focused: w.has_focus(), above: w.is_above(), "
-        u"sticky: w.is_on_all_workspaces(), x11: w.get_client_type() == 1, "
-        u"hidden: w.minimized || !w.showing_on_its_workspace()}))"_s,
-        u"return workspace.clientList()"
-        u".filter(c => (c.normalWindow || c.utility || c.dialog) && "
-        u"(c.onAllDesktops || c.desktop == workspace.currentDesktop))"
-        u".sort((a, b) => a.stackingOrder - b.stackingOrder)"
-        u".map(c => ({title: c.caption, focused: c.active, above: c.keepAbove, sticky: c.onAllDesktops, "
-        u"x11: !!c.windowId, hidden: c.minimized || c.hidden}));"_s));
+    return windowsFromJson(query(gnomeWindowList, u"return "_s + kwinWindowList + u';'));
 }
 
 void DesktopSession::activate(const QString &title)
@@ -285,11 +288,14 @@ void DesktopSession::activate(const QString &title)
         u"workspace.activeClient = workspace.clientList().find(c => c.caption == %1);"_s.arg(quoted(title)));
 }
 
-void DesktopSession::keepAbove(const QString &title)
+QList<DesktopWindow> DesktopSession::pinAboveAndClick(const QString &title)
 {
-    query(
-        u"global.display.list_all_windows().find(w => w.get_title() == %1).make_above()"_s.arg(quoted(title)),
-        u"workspace.clientList().find(c => c.caption == %1).keepAbove = true;"_s.arg(quoted(title)));
+    return windowsFromJson(
+        query(u"(() => { const w = global.display.list_all_windows().find(w => w.get_title() == %1); "
+              u"w.make_above(); w.activate(global.get_current_time()); return %2; })()"_s.arg(
+                  quoted(title), gnomeWindowList),
+              u"const c = workspace.clientList().find(c => c.caption == %1); c.keepAbove = true; "
+              u"workspace.activeClient = c; return %2;"_s.arg(quoted(title), kwinWindowList)));
 }
 
 void DesktopSession::switchToWorkspace(int index)

@@ -46,8 +46,9 @@ public:
     QList<DesktopWindow> windows();
     // What a click on the window does: raise it and give it the keyboard.
     void activate(const QString &title);
-    // The user's "always on top" for a window.
-    void keepAbove(const QString &title);
+    // The user's "always on top" for a window, then a click on it; the windows as the desktop
+    // stacked them at once, before any program could answer.
+    QList<DesktopWindow> pinAboveAndClick(const QString &title);
     void switchToWorkspace(int index);
     // Shows the desktop as _NET_SHOWING_DESKTOP asks (or stops); false where that hides nothing.
     bool showDesktop(bool on);

@@ -142,10 +142,8 @@ void TestDesktops::staysAboveAClickedNativeWindow()
 // within a watchdog tick or two, and the keyboard stays where the user put it.
 void TestDesktops::comesBackWhenCovered()
 {
-    desktop->keepAbove(nativeWindow);
-    desktop->activate(nativeWindow);
-    QTRY_VERIFY_WITH_TIMEOUT(desktop->windows().value(indexOf(desktop->windows(), nativeWindow)).keptAbove,
-                             startMs);
+    const QList<DesktopWindow> covered = desktop->pinAboveAndClick(nativeWindow);
+    QVERIFY2(indexOf(covered, nativeWindow) > indexOf(covered, prompt), qPrintable(describe(covered)));
     QTRY_VERIFY2_WITH_TIMEOUT(promptAbove(nativeWindow), qPrintable(describe(desktop->windows())),
                               backWithinMs);
     QVERIFY2(desktop->windows().value(indexOf(desktop->windows(), nativeWindow)).focused,
