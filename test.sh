@@ -7,5 +7,6 @@ scripts/install-deps --tests
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLIN_BUILD_TESTS=ON -DVELLIN_BUILD_BENCHMARKS=ON
 cmake --build build
 
-# A run in which CTest found no test is a failure, not a pass.
-ctest --test-dir build --output-on-failure --no-tests=error "$@"
+# A run in which CTest found no test is a failure, not a pass. The tests on real desktops need
+# large packages and run apart (.ci/run).
+ctest --test-dir build --output-on-failure --no-tests=error -LE desktop "$@"

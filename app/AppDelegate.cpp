@@ -35,9 +35,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString updatesPage = u"appstream://com.quorvane.vellin"_s;
-// Shown by the desktop beside Vellin's name when it holds the end of the session back.
-const QString sessionEndReason = u"An entry is still owed. Write it in Vellin, or pause shutdown blocking in "
-                                 u"Vellin's settings."_s;
 
 std::optional<LogConfig> logWithID(const AppConfig &config, const QString &id)
 {
@@ -103,7 +100,7 @@ std::function<void(Args...)> weakly(AppDelegate *delegate, void (AppDelegate::*m
 AppDelegate::AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking,
                          SessionEnd &sessionEnd, Clock clock, QObject *parent)
     : QObject(parent), m_bus(bus), m_processes(processes), m_stacking(stacking), m_sessionEnd(sessionEnd),
-      m_clock(std::move(clock))
+      m_sessionEndBlocks(sessionEnd), m_clock(std::move(clock))
 {
     m_watchdog.setInterval(watchdogInterval);
     m_draftTimer.setSingleShot(true);
@@ -138,8 +135,7 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::joinSessionManager()
 {
     connect(&m_sessionEnd, &SessionEnd::queryEndSession, this, [this] {
-        const bool ok = applicationShouldTerminate(u"gnome"_s) == TerminateReply::now;
-        m_sessionEnd.answerQueryEndSession(ok, ok ? QString() : sessionEndReason);
+        m_sessionEndBlocks.answer(applicationShouldTerminate(u"gnome"_s) == TerminateReply::cancel);
     });
     // The session ends whatever was answered: save and leave.
     connect(&m_sessionEnd, &SessionEnd::endSession, this, [this] {
@@ -159,24 +155,26 @@ void AppDelegate::reopen()
 AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate(const std::optional<QString> &reason)
 {
     flushDrafts(false);
-    const QDateTime now = m_clock();
-    if (isUpdating(now))
+    const QuitVerdict verdict = quitVerdict(reason.has_value());
+    if (verdict == QuitVerdict::updating)
         return TerminateReply::now;
     EventLog::append(u"[app] terminate requested: reason="_s + reason.value_or(u"none"_s));
-    if (!reason || killSwitchOn())
-        return TerminateReply::now;
-    const AppConfig config = loadConfig();
-    if (!config.interruptLogout) {
-        EventLog::append(u"[app] interruption disabled, allowing"_s);
-        return TerminateReply::now;
-    }
-    // The end of the session waits for today's entry even before the prompt time.
-    if (!currentOwed(config, true, now).isEmpty()) {
+    switch (verdict) {
+    case QuitVerdict::owed:
         EventLog::append(u"[app] system quit while owed, showing panel, replying terminateCancel"_s);
         showPrompt();
         return TerminateReply::cancel;
+    case QuitVerdict::interruptionDisabled:
+        EventLog::append(u"[app] interruption disabled, allowing"_s);
+        break;
+    case QuitVerdict::nothingOwed:
+        EventLog::append(u"[app] nothing owed, allowing"_s);
+        break;
+    case QuitVerdict::updating:
+    case QuitVerdict::ordinaryQuit:
+    case QuitVerdict::paused:
+        break;
     }
-    EventLog::append(u"[app] nothing owed, allowing"_s);
     return TerminateReply::now;
 }
 
@@ -188,23 +186,24 @@ void AppDelegate::quit()
 
 void AppDelegate::updateSessionBlocking()
 {
-    const bool block = wouldRefuseSessionEnd();
-    if (block == m_blockingSessionEnd)
-        return;
-    m_blockingSessionEnd = block;
-    m_sessionEnd.setBlocking(block, sessionEndReason);
-    EventLog::append(block ? u"[app] blocking logout and shutdown while owed"_s
-                           : u"[app] no longer blocking logout and shutdown"_s);
+    m_sessionEndBlocks.follow(quitVerdict(true) == QuitVerdict::owed);
 }
 
-// The refusal of applicationShouldTerminate for a request with a reason, without its side effects.
-bool AppDelegate::wouldRefuseSessionEnd() const
+// Reads no more than the verdict needs: an ordinary quit never touches the configuration.
+AppDelegate::QuitVerdict AppDelegate::quitVerdict(bool sessionEnding) const
 {
     const QDateTime now = m_clock();
-    if (isUpdating(now) || killSwitchOn())
-        return false;
+    if (isUpdating(now))
+        return QuitVerdict::updating;
+    if (!sessionEnding)
+        return QuitVerdict::ordinaryQuit;
+    if (killSwitchOn())
+        return QuitVerdict::paused;
     const AppConfig config = loadConfig();
-    return config.interruptLogout && !currentOwed(config, true, now).isEmpty();
+    if (!config.interruptLogout)
+        return QuitVerdict::interruptionDisabled;
+    // The end of the session waits for today's entry even before the prompt time.
+    return currentOwed(config, true, now).isEmpty() ? QuitVerdict::nothingOwed : QuitVerdict::owed;
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "PromptModel.h"
+#include "SessionEndBlocks.h"
 #include "SettingsModel.h"
 
 #include <QDateTime>
@@ -43,6 +44,16 @@ public:
     {
         now,
         cancel
+    };
+    // Why a request to quit goes through or is refused, in the order the inputs are read.
+    enum class QuitVerdict
+    {
+        updating,
+        ordinaryQuit,
+        paused,
+        interruptionDisabled,
+        nothingOwed,
+        owed
     };
 
     AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, SessionEnd &sessionEnd,
@@ -111,7 +122,8 @@ private:
     void scheduleUpdateCheckLifts();
     void showAbout();
     void joinSessionManager();
-    bool wouldRefuseSessionEnd() const;
+    // The one rule for both the answer to a request and the blocks held in advance of one.
+    QuitVerdict quitVerdict(bool sessionEnding) const;
     void forgetDesktopDraft(const LogConfig &log, const QString &day);
     QString olderDraftsNotice(const LogConfig &log, const QString &day) const;
 
@@ -119,6 +131,7 @@ private:
     Processes &m_processes;
     WindowStacking &m_stacking;
     SessionEnd &m_sessionEnd;
+    SessionEndBlocks m_sessionEndBlocks;
     const Clock m_clock;
     PromptModel m_model;
     SettingsModel m_settingsModel;
@@ -126,7 +139,6 @@ private:
     std::unique_ptr<PromptPanel> m_panel;
     std::unique_ptr<SettingsView> m_settingsWindow;
     bool m_promptActive = false;
-    bool m_blockingSessionEnd = false;
     QTimer m_watchdog;
     QSet<QString> m_dirty;
     // "logID|day" of the Desktop drafts that a tab took its text from, or that took a tab's

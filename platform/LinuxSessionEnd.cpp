@@ -43,8 +43,11 @@ void LinuxSessionEnd::answerQueryEndSession(bool ok, const QString &reason)
 {
     if (!m_clientPath)
         return;
+    // GNOME's logout dialog lists every standing inhibitor and every refusal apart: with the logout
+    // inhibitor held, it names Vellin and its reason already, and a refusal would list it twice.
+    const bool saidByInhibitor = !ok && m_logoutCookie;
     OrgGnomeSessionManagerClientPrivateInterface client(gnomeName, *m_clientPath, SessionBus::connection());
-    client.EndSessionResponse(ok, reason).waitForFinished();
+    client.EndSessionResponse(ok || saidByInhibitor, saidByInhibitor ? QString() : reason).waitForFinished();
 }
 
 void LinuxSessionEnd::setBlocking(bool block, const QString &reason)

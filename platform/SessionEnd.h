@@ -16,7 +16,8 @@ public:
 
     // Joins a session manager that asks its clients over the bus; nothing where there is none.
     virtual void registerClient() = 0;
-    // The answer to queryEndSession: a refusal names the reason in the desktop's logout dialog.
+    // The answer to queryEndSession: a refusal names the reason in the desktop's logout dialog,
+    // once, whether the answer or a logout block held at the time says it.
     virtual void answerQueryEndSession(bool ok, const QString &reason) = 0;
     // Takes or lets go of the logout and shutdown blocks.
     virtual void setBlocking(bool block, const QString &reason) = 0;

@@ -1170,6 +1170,15 @@ void TestAppDelegate::blocksTheEndOfTheSessionWhileOwed()
     delegate->watchdogTick();
     QVERIFY(sessionEnd->blocking);
 
+    // An update being installed may end the session; a marker left over from an old one may not.
+    writeUpdateMarker(now.addSecs(-10));
+    delegate->watchdogTick();
+    QVERIFY(!sessionEnd->blocking);
+    writeUpdateMarker(now.addSecs(-300));
+    delegate->watchdogTick();
+    QVERIFY(sessionEnd->blocking);
+    clearUpdateMarker();
+
     AppConfig config = loadConfig();
     config.interruptLogout = false;
     saveConfig(config);
@@ -1196,7 +1205,7 @@ void TestAppDelegate::blocksTheEndOfTheSessionWhileOwed()
     delegate->submit();
     QVERIFY(!sessionEnd->blocking);
     QCOMPARE(loggedSince(before), (QStringList{blocked, released, blocked, released, blocked, released,
-                                               blocked, released, blocked, released}));
+                                               blocked, released, blocked, released, blocked, released}));
 }
 
 int main(int argc, char *argv[])

@@ -320,8 +320,11 @@ void TestSessionEnd::answersGnomesSessionManagerAndBlocksWhileOwed()
     QTRY_COMPARE_WITH_TIMEOUT(logind.heldInhibitors.load(), 1, waitMs);
     QCOMPARE(logind.inhibitCalls, QStringList{u"shutdown Vellin "_s + reason + u" block"_s});
 
+    // The standing logout inhibitor says the refusal in GNOME's dialog; a refusing answer besides
+    // would list Vellin twice.
     Q_EMIT gnome.client.QueryEndSession(0);
-    QTRY_COMPARE_WITH_TIMEOUT(gnome.client.answers, QStringList{u"refused: "_s + reason}, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(gnome.client.answers, QStringList{u"ok"_s}, waitMs);
+    QCOMPARE(gnome.heldInhibitors.load(), 1);
     const QString panel = XTools::waitForPanel();
     QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
 
@@ -338,7 +341,7 @@ void TestSessionEnd::answersGnomesSessionManagerAndBlocksWhileOwed()
     // Waiting with the event loop running: the fake answers the application's last call.
     QTRY_COMPARE_WITH_TIMEOUT(application->state(), QProcess::NotRunning, waitMs);
     QCOMPARE(application->exitCode(), 0);
-    QCOMPARE(gnome.client.answers, (QStringList{u"refused: "_s + reason, u"ok"_s, u"ok"_s}));
+    QCOMPARE(gnome.client.answers, (QStringList{u"ok"_s, u"ok"_s, u"ok"_s}));
     QCOMPARE(logged(),
              (QStringList{u"[app] terminate requested: reason=gnome"_s, refused,
                           u"[app] terminate requested: reason=gnome"_s, u"[app] nothing owed, allowing"_s}));

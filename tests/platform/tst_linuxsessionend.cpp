@@ -25,6 +25,8 @@ private Q_SLOTS:
     void joinsGnomesSessionAndAnswersIt();
     void staysOutWhereXSessionManagementAsks();
     void holdsAndReleasesTheBlocks();
+    void refusesOnceWhileTheLogoutBlockStands_data();
+    void refusesOnceWhileTheLogoutBlockStands();
 
 private:
     std::unique_ptr<FakeGnomeSessionManager> gnome;
@@ -128,6 +130,35 @@ void TestLinuxSessionEnd::holdsAndReleasesTheBlocks()
     QCOMPARE(logind->heldInhibitors.load(), 1);
     sessionEnd.reset();
     QTRY_COMPARE(logind->heldInhibitors.load(), 0);
+}
+
+void TestLinuxSessionEnd::refusesOnceWhileTheLogoutBlockStands_data()
+{
+    QTest::addColumn<bool>("blocking");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("refused while blocking") << true << false << u"ok"_s;
+    QTest::newRow("refused, no block") << false << false << u"refused: Write it first."_s;
+    QTest::newRow("allowed while blocking") << true << true << u"ok"_s;
+    QTest::newRow("allowed, no block") << false << true << u"ok"_s;
+}
+
+// GNOME's dialog lists the logout inhibitor and a refusing answer as two entries.
+void TestLinuxSessionEnd::refusesOnceWhileTheLogoutBlockStands()
+{
+    QFETCH(bool, blocking);
+    QFETCH(bool, ok);
+    QFETCH(QString, answer);
+
+    const int heldBefore = gnome->heldInhibitors.load();
+    LinuxSessionEnd sessionEnd;
+    sessionEnd.registerClient();
+    sessionEnd.setBlocking(blocking, u"Write it first."_s);
+    sessionEnd.answerQueryEndSession(ok, ok ? QString() : u"Write it first."_s);
+    QTRY_COMPARE(gnome->client.answers, QStringList{answer});
+    QCOMPARE(gnome->heldInhibitors.load(), heldBefore + (blocking ? 1 : 0));
+    sessionEnd.setBlocking(false, QString());
 }
 
 QTEST_GUILESS_MAIN(TestLinuxSessionEnd)

@@ -1,0 +1,75 @@
+#include "OwedVellin.h"
+
+#include "AppConfig.h"
+#include "AppState.h"
+#include "Identifiers.h"
+#include "LogicalDay.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+void OwedVellin::prepare()
+{
+    AppConfig config;
+    config.promptHour = 4;
+    config.promptMinute = 0;
+    LogConfig log;
+    log.id = u"work"_s;
+    log.name = u"Work"_s;
+    log.folderPath = journal();
+    config.logs = {log};
+    QDir().mkpath(journal());
+    saveConfig(config);
+    // Installed two days ago and nothing written: yesterday is owed whatever the hour.
+    const QDate today = logicalDayStart(QDateTime::currentDateTime());
+    saveState(AppState{2, dayKey(today.addDays(-2)), {}});
+    const QString preferences = QDir::homePath() + u"/.config/"_s + Identifiers::preferencesOrganization;
+    QDir().mkpath(preferences);
+    QFile file(preferences + u'/' + Identifiers::preferencesApplication + u".conf"_s);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("[General]\nhelperPromptShown=true\n");
+}
+
+QString OwedVellin::journal()
+{
+    return QDir::homePath() + u"/journal"_s;
+}
+
+OwedVellin::~OwedVellin()
+{
+    stop();
+}
+
+bool OwedVellin::start(const QProcessEnvironment &environment)
+{
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral(VELLIN_PATH), {});
+    return process.waitForStarted();
+}
+
+void OwedVellin::stop()
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(10000))
+        process.kill();
+    process.waitForFinished();
+}
+
+QString OwedVellin::writtenText()
+{
+    QString text;
+    QDirIterator files(journal(), QDir::Files);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(file.readAll());
+    }
+    return text;
+}
