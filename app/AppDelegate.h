@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "KeyboardHandover.h"
 #include "PromptModel.h"
 #include "SettingsModel.h"
 
@@ -14,6 +15,7 @@
 #include <optional>
 
 class AppMenu;
+class InputIdle;
 class ProgramBus;
 class Processes;
 class PromptPanel;
@@ -45,8 +47,8 @@ public:
         cancel
     };
 
-    AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, SessionEnd &sessionEnd,
-                Clock clock = &QDateTime::currentDateTime, QObject *parent = nullptr);
+    AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, InputIdle &idle,
+                SessionEnd &sessionEnd, Clock clock = &QDateTime::currentDateTime, QObject *parent = nullptr);
     ~AppDelegate() override;
 
     // The launch sequence, once the event loop runs.
@@ -104,6 +106,9 @@ private:
     void openSettingsIfSomeLogHasNoFolder();
     void startWatchdog();
     bool panelVisible() const;
+    bool settingsVisible() const;
+    void bringPanelBack();
+    QList<QWindow *> windowsAbovePanel() const;
     QWindow *panelWindow() const;
     QWindow *settingsWindowHandle() const;
     void chooseSelection(const QList<PromptTab> &tabs, bool onShow);
@@ -128,4 +133,5 @@ private:
     QTimer m_watchdog;
     QSet<QString> m_dirty;
     QTimer m_draftTimer;
+    KeyboardHandover m_keyboard;
 };

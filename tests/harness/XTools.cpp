@@ -1,6 +1,7 @@
 #include "XTools.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -64,6 +65,17 @@ QString windowProperty(quint32 window, const QString &name)
 bool isViewable(quint32 window)
 {
     return run(u"xwininfo"_s, {u"-id"_s, QString::number(window)}).contains(u"IsViewable");
+}
+
+QRect windowGeometry(quint32 window)
+{
+    QHash<QString, int> values;
+    const QStringList lines =
+        xdotool({u"getwindowgeometry"_s, u"--shell"_s, QString::number(window)}).split(u'\n');
+    for (const QString &line : lines)
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    return QRect(values.value(u"X"_s), values.value(u"Y"_s), values.value(u"WIDTH"_s),
+                 values.value(u"HEIGHT"_s));
 }
 
 bool wmSupports(const QString &name)

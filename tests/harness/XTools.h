@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,8 @@ QList<quint32> stackingBottomToTop();
 quint32 activeWindow();
 QString windowProperty(quint32 window, const QString &name);
 bool isViewable(quint32 window);
+// Where the window lies on the screen, its frame left out.
+QRect windowGeometry(quint32 window);
 // What the window manager lists in _NET_SUPPORTED.
 bool wmSupports(const QString &name);
 // The visible windows titled exactly Vellin, which is the prompt panel, as xdotool's ids.
