@@ -677,11 +677,14 @@ void TestAppDelegate::keepsTheSettingsInFrontOfThePanelTheyCover()
     delegate->openSettings();
     QCOMPARE(stacking->stacking, (QList<QWindow *>{panelWindow(), settingsWindow()}));
     stacking->liesOver.insert(panelWindow(), {settingsWindow()});
+    stacking->raised.clear();
 
     for (int tick = 0; tick < 3; ++tick) {
         delegate->watchdogTick();
         QCOMPARE(stacking->stacking, (QList<QWindow *>{panelWindow(), settingsWindow()}));
     }
+    // Not even for a moment.
+    QVERIFY(!stacking->raised.contains(panelWindow()));
 
     // Another program's window over it still counts.
     QWindow otherProgram;

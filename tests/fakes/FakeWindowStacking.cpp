@@ -45,6 +45,7 @@ void FakeWindowStacking::setKeepAbove(QWindow *window, bool keep)
 
 void FakeWindowStacking::raiseAbove(QWindow *upper, QWindow *lower)
 {
+    raised.append(upper);
     stacking.removeAll(upper);
     const qsizetype below = stacking.indexOf(lower);
     stacking.insert(below < 0 ? stacking.size() : below + 1, upper);

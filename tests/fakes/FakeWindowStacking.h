@@ -33,4 +33,6 @@ public:
     // not meant above it stands above it in `stacking`.
     QHash<QWindow *, QList<QWindow *>> liesOver;
     QList<QWindow *> restored;
+    // Every window raised, on its own or above another, in order.
+    QList<QWindow *> raised;
 };
