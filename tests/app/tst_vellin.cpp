@@ -47,13 +47,6 @@ QString windowProperty(const QString &window, const QString &name)
     return XTools::windowProperty(window.toUInt(), name);
 }
 
-// Where the user clicks to write: the middle of the panel is its editor.
-void clickInto(const QString &panel)
-{
-    XTools::xdotool({u"mousemove"_s, u"--sync"_s, u"--window"_s, panel, u"260"_s, u"160"_s});
-    XTools::xdotool({u"click"_s, u"1"_s});
-}
-
 QString readAll(const QString &path)
 {
     QFile file(path);
@@ -251,7 +244,7 @@ void TestVellin::promptsWhileOwedAndWritesTheEntry()
     QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
 
     // Keys right after it took the keyboard on its own are kept out; a click lets them in.
-    clickInto(panel);
+    XTools::clickInto(panel);
     const QString draft = folder() + u'/' + owedDay() + u"_draft.md"_s;
     XTools::xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"Evening words"_s});
     QTRY_COMPARE_WITH_TIMEOUT(readAll(draft), u"Evening words"_s, waitMs);
@@ -360,7 +353,7 @@ void TestVellin::savesTypedTextWhenTerminated()
     const QString panel = XTools::waitForPanel();
     QVERIFY(!panel.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
-    clickInto(panel);
+    XTools::clickInto(panel);
     XTools::xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"cut short"_s});
 
     ::kill(pid_t(application->processId()), SIGTERM);

@@ -99,4 +99,10 @@ QString waitForPanel()
     return panels.value(0);
 }
 
+void clickInto(const QString &panel)
+{
+    xdotool({u"mousemove"_s, u"--sync"_s, u"--window"_s, panel, u"260"_s, u"160"_s});
+    xdotool({u"click"_s, u"1"_s});
+}
+
 } // namespace XTools

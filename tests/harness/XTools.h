@@ -27,5 +27,8 @@ bool wmSupports(const QString &name);
 QStringList visiblePanels();
 // The first visible panel, waiting up to ten seconds for one; empty when none shows.
 QString waitForPanel();
+// Clicks into the middle of the panel, its editor, as the user does to write: keys typed right
+// after the panel took the keyboard on its own are kept out of it until then.
+void clickInto(const QString &panel);
 
 } // namespace XTools
