@@ -237,8 +237,8 @@ void AppDelegate::showPrompt()
     m_panel->show();
     m_stacking.raise(panelWindow());
     applySettingsLevel();
-    // The user may be typing elsewhere, or in the settings in front of the panel.
-    m_keyboard.start(m_panel.get(), [this] { return !settingsVisible(); });
+    // The user may be typing elsewhere, or in the settings or an alert in front of the panel.
+    m_keyboard.start(m_panel.get(), [this] { return !ownWindowInFront(); });
 }
 
 void AppDelegate::createPanel()
@@ -639,9 +639,14 @@ bool AppDelegate::panelVisible() const
     return m_panel && m_panel->isVisible();
 }
 
-bool AppDelegate::settingsVisible() const
+bool AppDelegate::ownWindowInFront() const
 {
-    return m_settingsWindow && m_settingsWindow->isVisible();
+    if (m_settingsWindow && m_settingsWindow->isVisible())
+        return true;
+    const QList<QWindow *> windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWindow *window) {
+        return window->isVisible() && window->type() == Qt::Dialog;
+    });
 }
 
 QWindow *AppDelegate::panelWindow() const

@@ -106,7 +106,8 @@ private:
     void openSettingsIfSomeLogHasNoFolder();
     void startWatchdog();
     bool panelVisible() const;
-    bool settingsVisible() const;
+    // The settings or an alert, which stand above the panel.
+    bool ownWindowInFront() const;
     void bringPanelBack();
     QList<QWindow *> windowsAbovePanel() const;
     QWindow *panelWindow() const;

@@ -201,7 +201,7 @@ private Q_SLOTS:
     void keepsTheSettingsInFrontOfThePanelTheyCover();
     void takesTheKeyboardOnceTheUserPauses_data();
     void takesTheKeyboardOnceTheUserPauses();
-    void neverTakesTheKeyboardBehindTheSettings();
+    void neverTakesTheKeyboardFromItsOwnWindows();
     void showsThePromptWhenAskedFromOutside();
     void stacksSettingsAboveThePanelAndAlertsAboveBoth();
     void checksForUpdatesThroughTheSoftwareCentre_data();
@@ -742,7 +742,7 @@ void TestAppDelegate::takesTheKeyboardOnceTheUserPauses()
     QCOMPARE(stacking->active, &otherProgram);
 }
 
-void TestAppDelegate::neverTakesTheKeyboardBehindTheSettings()
+void TestAppDelegate::neverTakesTheKeyboardFromItsOwnWindows()
 {
     writeConfig({{u"work"_s}});
     writeCompleted({{u"work"_s, {yesterday}}});
