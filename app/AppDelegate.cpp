@@ -97,10 +97,10 @@ std::function<void(Args...)> weakly(AppDelegate *delegate, void (AppDelegate::*m
 
 } // namespace
 
-AppDelegate::AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking,
+AppDelegate::AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, InputIdle &idle,
                          SessionEnd &sessionEnd, Clock clock, QObject *parent)
     : QObject(parent), m_bus(bus), m_processes(processes), m_stacking(stacking), m_sessionEnd(sessionEnd),
-      m_sessionEndBlocks(sessionEnd), m_clock(std::move(clock))
+      m_sessionEndBlocks(sessionEnd), m_clock(std::move(clock)), m_keyboard(idle, stacking)
 {
     m_watchdog.setInterval(watchdogInterval);
     m_draftTimer.setSingleShot(true);
@@ -254,8 +254,10 @@ void AppDelegate::showPrompt()
         createPanel();
     m_model.setCanDismiss(!owed);
     m_panel->show();
-    m_stacking.activate(panelWindow());
+    m_stacking.raise(panelWindow());
     applySettingsLevel();
+    // The user may be typing elsewhere, or in the settings or an alert in front of the panel.
+    m_keyboard.start(m_panel.get(), [this] { return !ownWindowInFront(); });
 }
 
 void AppDelegate::createPanel()
@@ -278,6 +280,7 @@ void AppDelegate::hidePrompt()
 {
     flushDrafts(false);
     m_promptActive = false;
+    m_keyboard.stop();
     m_model.setTabs({});
     m_model.setSelectedID(QString());
     m_model.setStatus(QString());
@@ -544,13 +547,35 @@ void AppDelegate::watchdogTick()
     m_model.setCanDismiss(!owed);
     if (!owed)
         return;
-    // Brought back without the keyboard: the user may be typing elsewhere.
+    bringPanelBack();
+}
+
+// Without the keyboard: the user may be typing elsewhere.
+void AppDelegate::bringPanelBack()
+{
     if (!panelVisible()) {
         m_panel->show();
-        m_stacking.raise(panelWindow());
-    } else if (m_stacking.coverage(panelWindow()) != WindowStacking::Coverage::visible) {
-        m_stacking.raise(panelWindow());
+    } else {
+        const WindowStacking::Coverage coverage = m_stacking.coverage(panelWindow(), windowsAbovePanel());
+        if (coverage == WindowStacking::Coverage::visible)
+            return;
+        if (coverage == WindowStacking::Coverage::hidden) {
+            m_stacking.restore(panelWindow());
+            m_stacking.setPanelHints(panelWindow());
+        }
     }
+    m_stacking.raise(panelWindow());
+    // Raised within its level, it went over the application's own windows too.
+    applySettingsLevel();
+    liftOtherWindows();
+}
+
+// The application's own windows lie over the panel on purpose: the settings, alerts.
+QList<QWindow *> AppDelegate::windowsAbovePanel() const
+{
+    QList<QWindow *> windows = QGuiApplication::topLevelWindows();
+    windows.removeIf([this](QWindow *window) { return window == panelWindow() || !window->isVisible(); });
+    return windows;
 }
 
 void AppDelegate::liftOtherWindows()
@@ -701,6 +726,16 @@ void AppDelegate::prepareUninstall()
 bool AppDelegate::panelVisible() const
 {
     return m_panel && m_panel->isVisible();
+}
+
+bool AppDelegate::ownWindowInFront() const
+{
+    if (m_settingsWindow && m_settingsWindow->isVisible())
+        return true;
+    const QList<QWindow *> windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWindow *window) {
+        return window->isVisible() && window->type() == Qt::Dialog;
+    });
 }
 
 QWindow *AppDelegate::panelWindow() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "KeyboardHandover.h"
 #include "PromptModel.h"
 #include "SessionEndBlocks.h"
 #include "SettingsModel.h"
@@ -15,6 +16,7 @@
 #include <optional>
 
 class AppMenu;
+class InputIdle;
 class ProgramBus;
 class Processes;
 class PromptPanel;
@@ -56,8 +58,8 @@ public:
         owed
     };
 
-    AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, SessionEnd &sessionEnd,
-                Clock clock = &QDateTime::currentDateTime, QObject *parent = nullptr);
+    AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, InputIdle &idle,
+                SessionEnd &sessionEnd, Clock clock = &QDateTime::currentDateTime, QObject *parent = nullptr);
     ~AppDelegate() override;
 
     // The launch sequence, once the event loop runs.
@@ -115,6 +117,10 @@ private:
     void openSettingsIfSomeLogHasNoFolder();
     void startWatchdog();
     bool panelVisible() const;
+    // The settings or an alert, which stand above the panel.
+    bool ownWindowInFront() const;
+    void bringPanelBack();
+    QList<QWindow *> windowsAbovePanel() const;
     QWindow *panelWindow() const;
     QWindow *settingsWindowHandle() const;
     void chooseSelection(const QList<PromptTab> &tabs, bool onShow);
@@ -148,4 +154,5 @@ private:
     // drafts of days that no tab shows.
     QString m_draftNotice;
     QTimer m_draftTimer;
+    KeyboardHandover m_keyboard;
 };

@@ -7,6 +7,7 @@
 #include "QuitSignals.h"
 #include "SessionEnd.h"
 #include "ToolMode.h"
+#include "X11InputIdle.h"
 #include "X11WindowStacking.h"
 #include "XSessionClient.h"
 
@@ -100,8 +101,9 @@ int main(int argc, char *argv[])
     HelperControl::install(*loginItem);
     const auto processes = Processes::create();
     X11WindowStacking stacking;
+    X11InputIdle idle;
     const auto sessionEnd = SessionEnd::create();
-    AppDelegate delegate(*bus, *processes, stacking, *sessionEnd);
+    AppDelegate delegate(*bus, *processes, stacking, idle, *sessionEnd);
     XSessionClient sessionClient(delegate);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, &AppDelegate::quit);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QWindow;
 
 // How the application's windows stand among all the windows on screen: the
@@ -18,6 +20,9 @@ public:
         visible,
         // Nothing of it can be seen: other windows hide it, or it is not shown.
         covered,
+        // Shown, but the window manager keeps it off the screen: minimised, on
+        // another workspace, or the desktop shown. Raising does not bring it back.
+        hidden,
         // The window system does not tell; act as if it were covered.
         unknown
     };
@@ -31,7 +36,15 @@ public:
     virtual void raise(QWindow *window) = 0;
     // To the front, with the keyboard.
     virtual void activate(QWindow *window) = 0;
-    virtual Coverage coverage(QWindow *window) = 0;
+    // Whether the window manager has given it the keyboard, on a click or on request.
+    virtual bool hasKeyboard(QWindow *window) = 0;
+    // Windows in `meantAbove` do not count: they lie over it on purpose.
+    virtual Coverage coverage(QWindow *window, const QList<QWindow *> &meantAbove) = 0;
+    // Back on the screen after the window manager hid it, without taking the
+    // keyboard: out of minimised, onto the current workspace, and out of the
+    // shown desktop when that is what hides it (which brings the other
+    // windows back too). Panel hints go with the workspace: apply them again.
+    virtual void restore(QWindow *window) = 0;
     // Above ordinary windows, or back among them, without re-creating the
     // window. Window managers forget it when a window is hidden: apply it
     // again after every show.

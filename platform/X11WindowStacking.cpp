@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QRegion>
+#include <QSet>
 #include <QWindow>
 #include <array>
 #include <memory>
@@ -22,6 +23,8 @@ struct Atoms
     xcb_atom_t supported = XCB_ATOM_NONE;
     xcb_atom_t clientListStacking = XCB_ATOM_NONE;
     xcb_atom_t currentDesktop = XCB_ATOM_NONE;
+    xcb_atom_t showingDesktop = XCB_ATOM_NONE;
+    xcb_atom_t icccmState = XCB_ATOM_NONE;
     xcb_atom_t activeWindow = XCB_ATOM_NONE;
     xcb_atom_t restackWindow = XCB_ATOM_NONE;
     xcb_atom_t wmDesktop = XCB_ATOM_NONE;
@@ -34,10 +37,12 @@ struct Atoms
     xcb_atom_t stateSkipPager = XCB_ATOM_NONE;
 };
 
-constexpr std::array<std::pair<xcb_atom_t Atoms::*, const char *>, 13> atomNames{{
+constexpr std::array<std::pair<xcb_atom_t Atoms::*, const char *>, 15> atomNames{{
     {&Atoms::supported, "_NET_SUPPORTED"},
     {&Atoms::clientListStacking, "_NET_CLIENT_LIST_STACKING"},
     {&Atoms::currentDesktop, "_NET_CURRENT_DESKTOP"},
+    {&Atoms::showingDesktop, "_NET_SHOWING_DESKTOP"},
+    {&Atoms::icccmState, "WM_STATE"},
     {&Atoms::activeWindow, "_NET_ACTIVE_WINDOW"},
     {&Atoms::restackWindow, "_NET_RESTACK_WINDOW"},
     {&Atoms::wmDesktop, "_NET_WM_DESKTOP"},
@@ -236,6 +241,19 @@ bool isShown(const X11 &x, xcb_window_t window, const QList<quint32> &currentDes
            desktop[0] == currentDesktop[0];
 }
 
+// A window manager marks the windows it manages with WM_STATE, and keeps it while it hides them.
+bool isManaged(const X11 &x, xcb_window_t window)
+{
+    return !property(x, window, x.atoms.icccmState, x.atoms.icccmState).isEmpty();
+}
+
+bool isIconic(const X11 &x, xcb_window_t window)
+{
+    constexpr quint32 iconicState = 3;
+    return property(x, window, x.atoms.icccmState, x.atoms.icccmState).value(0) == iconicState ||
+           property(x, window, x.atoms.wmState, XCB_ATOM_ATOM).contains(x.atoms.stateHidden);
+}
+
 // The screen area a window hides, its frame included: none when it is not
 // shown on this workspace.
 QRect hiddenArea(const X11 &x, xcb_window_t window, const QList<quint32> &currentDesktop)
@@ -294,26 +312,66 @@ void X11WindowStacking::activate(QWindow *window)
              {sourcePager, serverTime(), focused ? xid(focused) : xcb_window_t(XCB_WINDOW_NONE), 0, 0});
 }
 
-WindowStacking::Coverage X11WindowStacking::coverage(QWindow *window)
+bool X11WindowStacking::hasKeyboard(QWindow *window)
+{
+    return window && QGuiApplication::focusWindow() == window;
+}
+
+WindowStacking::Coverage X11WindowStacking::coverage(QWindow *window, const QList<QWindow *> &meantAbove)
 {
     if (!window || !window->handle() || !window->isVisible())
         return Coverage::covered;
     const std::optional<X11> x = x11For(window);
-    if (!x || onWayland(*x))
+    if (!x)
         return Coverage::unknown;
     const xcb_window_t id = xid(window);
+    const QList<quint32> currentDesktop = property(*x, x->root, x->atoms.currentDesktop, XCB_ATOM_CARDINAL);
+    // The map state and the workspaces tell on XWayland too, where stacking does not.
+    if (isManaged(*x, id) && !isShown(*x, id, currentDesktop))
+        return Coverage::hidden;
+    if (onWayland(*x))
+        return Coverage::unknown;
     const QList<quint32> stacking = property(*x, x->root, x->atoms.clientListStacking, XCB_ATOM_WINDOW);
     const qsizetype position = stacking.indexOf(id);
     // Not managed yet, or a window manager without the list.
     if (position < 0)
         return Coverage::unknown;
-    if (!isViewable(*x, id))
-        return Coverage::covered;
+    QSet<quint32> ignored;
+    for (QWindow *above : meantAbove) {
+        if (above && above->handle())
+            ignored.insert(xid(above));
+    }
     QRegion uncovered = QRegion(clientRect(*x, id)) & QRegion(clientRect(*x, x->root));
-    const QList<quint32> currentDesktop = property(*x, x->root, x->atoms.currentDesktop, XCB_ATOM_CARDINAL);
-    for (qsizetype above = position + 1; above < stacking.size() && !uncovered.isEmpty(); ++above)
-        uncovered -= hiddenArea(*x, stacking[above], currentDesktop);
+    for (qsizetype above = position + 1; above < stacking.size() && !uncovered.isEmpty(); ++above) {
+        if (!ignored.contains(stacking[above]))
+            uncovered -= hiddenArea(*x, stacking[above], currentDesktop);
+    }
     return uncovered.isEmpty() ? Coverage::covered : Coverage::visible;
+}
+
+void X11WindowStacking::restore(QWindow *window)
+{
+    if (!window || !window->isVisible())
+        return;
+    const std::optional<X11> x = x11For(window);
+    if (!x)
+        return;
+    const xcb_window_t id = xid(window);
+    if (property(*x, x->root, x->atoms.showingDesktop, XCB_ATOM_CARDINAL).value(0) == 1)
+        sendToWm(*x, x->root, x->atoms.showingDesktop, {0, 0, 0, 0, 0});
+    const QList<quint32> currentDesktop = property(*x, x->root, x->atoms.currentDesktop, XCB_ATOM_CARDINAL);
+    const QList<quint32> desktop = property(*x, id, x->atoms.wmDesktop, XCB_ATOM_CARDINAL);
+    if (!desktop.isEmpty() && !currentDesktop.isEmpty() && desktop[0] != allDesktops &&
+        desktop[0] != currentDesktop[0])
+        sendToWm(*x, id, x->atoms.wmDesktop, {currentDesktop[0], sourcePager, 0, 0, 0});
+    if (!isIconic(*x, id))
+        return;
+    // Some window managers give a minimised window back on a state change, others on a new map,
+    // which openbox answers by handing the window the keyboard; after the state change it
+    // ignores the map.
+    sendToWm(*x, id, x->atoms.wmState, {stateRemove, x->atoms.stateHidden, XCB_ATOM_NONE, sourcePager, 0});
+    xcb_map_window(x->connection, id);
+    xcb_flush(x->connection);
 }
 
 void X11WindowStacking::setKeepAbove(QWindow *window, bool keep)

@@ -13,7 +13,9 @@ public:
     void setPanelHints(QWindow *window) override;
     void raise(QWindow *window) override;
     void activate(QWindow *window) override;
-    Coverage coverage(QWindow *window) override;
+    bool hasKeyboard(QWindow *window) override;
+    Coverage coverage(QWindow *window, const QList<QWindow *> &meantAbove) override;
+    void restore(QWindow *window) override;
     void setKeepAbove(QWindow *window, bool keep) override;
     void raiseAbove(QWindow *upper, QWindow *lower) override;
 };

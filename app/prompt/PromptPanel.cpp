@@ -45,6 +45,9 @@ PromptPanel::PromptPanel(QWidget *content, WindowStacking &stacking)
     m_frameSaver.setInterval(frameSaveDelay);
     connect(&m_frameSaver, &QTimer::timeout, this, &PromptPanel::saveFrame);
 
+    m_keyGuard.setSingleShot(true);
+    connect(&m_keyGuard, &QTimer::timeout, this, &PromptPanel::endKeyGuard);
+
     winId();
     new PanelEdgeResizer(this);
 }
@@ -101,6 +104,52 @@ void PromptPanel::orderOut()
     hide();
 }
 
+void PromptPanel::guardKeys(std::chrono::milliseconds quiet)
+{
+    m_keyGuard.setInterval(quiet);
+    m_keyGuard.start();
+    // Shortcuts are matched before the panel's window sees the key: only the application sees
+    // them all.
+    qApp->installEventFilter(this);
+}
+
+void PromptPanel::endKeyGuard()
+{
+    m_keyGuard.stop();
+    qApp->removeEventFilter(this);
+}
+
+bool PromptPanel::holds(QObject *object) const
+{
+    if (object == windowHandle())
+        return true;
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    return widget && (widget == this || isAncestorOf(widget));
+}
+
+bool PromptPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_keyGuard.isActive() || !holds(watched))
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        endKeyGuard();
+        return false;
+    case QEvent::ShortcutOverride:
+        // Accepted, so that no shortcut of the panel fires; the key itself comes next.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+        m_keyGuard.start();
+        return true;
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
 void PromptPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -154,8 +203,19 @@ void PromptPanel::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+    // Qt would un-minimise by mapping the window again, which some window managers answer by
+    // handing it the keyboard.
+    if (windowState() & Qt::WindowMinimized) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_stacking.restore(windowHandle());
+                m_stacking.setPanelHints(windowHandle());
+            },
+            Qt::QueuedConnection);
+    } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         QMetaObject::invokeMethod(this, &QWidget::showNormal, Qt::QueuedConnection);
+    }
 }
 
 void PromptPanel::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 
 class WindowStacking;
@@ -37,8 +38,14 @@ public:
     // Shows the panel above other windows without taking focus from them.
     void orderFront();
     void orderOut();
+    // Keeps keys out of the panel until they have stopped for `quiet`: after the panel took the
+    // keyboard on its own they were meant for the window the user was typing in. A click into
+    // the panel ends it.
+    void guardKeys(std::chrono::milliseconds quiet);
+    bool guardingKeys() const { return m_keyGuard.isActive(); }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -51,9 +58,12 @@ protected:
 private:
     void dismissOrBeep();
     void saveFrame();
+    void endKeyGuard();
+    bool holds(QObject *object) const;
 
     WindowStacking &m_stacking;
     QTimer m_frameSaver;
+    QTimer m_keyGuard;
     bool m_savesFrame = false;
     std::function<bool()> m_canDismiss = [] { return false; };
     std::function<void()> m_onDismiss = [] {};

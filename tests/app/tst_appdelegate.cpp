@@ -5,6 +5,7 @@
 #include "Draft.h"
 #include "EntryFile.h"
 #include "EventLog.h"
+#include "FakeInputIdle.h"
 #include "FakeLoginItem.h"
 #include "FakeProcesses.h"
 #include "FakeProgramBus.h"
@@ -229,6 +230,10 @@ private Q_SLOTS:
     void dismissBeepsWhileOwed();
     void watchdogBringsThePanelBackWithoutTheKeyboard_data();
     void watchdogBringsThePanelBackWithoutTheKeyboard();
+    void keepsTheSettingsInFrontOfThePanelTheyCover();
+    void takesTheKeyboardOnceTheUserPauses_data();
+    void takesTheKeyboardOnceTheUserPauses();
+    void neverTakesTheKeyboardFromItsOwnWindows();
     void showsThePromptWhenAskedFromOutside();
     void stacksSettingsAboveThePanelAndAlertsAboveBoth();
     void checksForUpdatesThroughTheSoftwareCentre_data();
@@ -253,6 +258,7 @@ private:
     std::unique_ptr<FakeProgramBus> bus;
     std::unique_ptr<FakeProcesses> processes;
     std::unique_ptr<FakeWindowStacking> stacking;
+    std::unique_ptr<FakeInputIdle> idle;
     std::unique_ptr<FakeSessionEnd> sessionEnd;
     std::unique_ptr<AppDelegate> delegate;
     QDateTime now;
@@ -273,14 +279,16 @@ void TestAppDelegate::init()
     stacking = std::make_unique<FakeWindowStacking>();
     sessionEnd = std::make_unique<FakeSessionEnd>();
     now = evening;
-    delegate =
-        std::make_unique<AppDelegate>(*bus, *processes, *stacking, *sessionEnd, [this] { return now; });
+    idle = std::make_unique<FakeInputIdle>();
+    delegate = std::make_unique<AppDelegate>(*bus, *processes, *stacking, *idle, *sessionEnd,
+                                             [this] { return now; });
 }
 
 void TestAppDelegate::cleanup()
 {
     delegate.reset();
     sessionEnd.reset();
+    idle.reset();
     stacking.reset();
     processes.reset();
     bus.reset();
@@ -816,7 +824,10 @@ void TestAppDelegate::watchdogBringsThePanelBackWithoutTheKeyboard_data()
     QTest::newRow("covered") << false << Coverage::covered << true << true;
     QTest::newRow("cannot tell") << false << Coverage::unknown << true << true;
     QTest::newRow("hidden") << true << Coverage::visible << true << true;
+    QTest::newRow("hidden by the window manager") << false << Coverage::hidden << true << true;
     QTest::newRow("covered, nothing owed") << false << Coverage::covered << false << false;
+    QTest::newRow("hidden by the window manager, nothing owed")
+        << false << Coverage::hidden << false << false;
 }
 
 void TestAppDelegate::watchdogBringsThePanelBackWithoutTheKeyboard()
@@ -843,6 +854,101 @@ void TestAppDelegate::watchdogBringsThePanelBackWithoutTheKeyboard()
     QCOMPARE(delegate->panel()->isVisible(), !hidden || raised);
     QCOMPARE(stacking->stacking.constLast() == panelWindow(), raised);
     QCOMPARE(stacking->active, &otherProgram);
+    // Raising alone does not bring back what the window manager hides.
+    const bool restored = coverage == WindowStacking::Coverage::hidden && raised;
+    QCOMPARE(stacking->restored, restored ? QList<QWindow *>{panelWindow()} : QList<QWindow *>{});
+}
+
+void TestAppDelegate::keepsTheSettingsInFrontOfThePanelTheyCover()
+{
+    writeConfig({{u"work"_s}});
+    writeCompleted({{u"work"_s, {yesterday}}});
+    launch();
+    delegate->openSettings();
+    QCOMPARE(stacking->stacking, (QList<QWindow *>{panelWindow(), settingsWindow()}));
+    stacking->liesOver.insert(panelWindow(), {settingsWindow()});
+    stacking->raised.clear();
+
+    for (int tick = 0; tick < 3; ++tick) {
+        delegate->watchdogTick();
+        QCOMPARE(stacking->stacking, (QList<QWindow *>{panelWindow(), settingsWindow()}));
+    }
+    // Not even for a moment.
+    QVERIFY(!stacking->raised.contains(panelWindow()));
+
+    // Another program's window over it still counts.
+    QWindow otherProgram;
+    stacking->raise(&otherProgram);
+    stacking->liesOver[panelWindow()].append(&otherProgram);
+    delegate->watchdogTick();
+    QCOMPARE(stacking->stacking, (QList<QWindow *>{&otherProgram, panelWindow(), settingsWindow()}));
+}
+
+void TestAppDelegate::takesTheKeyboardOnceTheUserPauses_data()
+{
+    QTest::addColumn<bool>("idleKnown");
+    QTest::newRow("the idle time is known") << true;
+    QTest::newRow("the idle time cannot be read") << false;
+}
+
+// The user types in another program as the prompt comes up: it comes up in front at once, and
+// takes the keyboard only after a pause, guarding against the keys still on their way.
+void TestAppDelegate::takesTheKeyboardOnceTheUserPauses()
+{
+    QFETCH(bool, idleKnown);
+    writeConfig({{u"work"_s}});
+    writeCompleted({{u"work"_s, {yesterday}}});
+    QWindow otherProgram;
+    stacking->activate(&otherProgram);
+    idle->idle = idleKnown ? std::optional(std::chrono::milliseconds(0)) : std::nullopt;
+
+    launch();
+    QVERIFY(delegate->panel()->isVisible());
+    QCOMPARE(stacking->stacking.constLast(), panelWindow());
+    QCOMPARE(stacking->active, &otherProgram);
+    QTest::qWait(int(KeyboardHandover::pauseNeeded.count()) * 2);
+    QCOMPARE(stacking->active, &otherProgram);
+
+    idle->idle = KeyboardHandover::pauseNeeded;
+    if (!idleKnown) {
+        // Only a click gives it the keyboard: nothing is waiting to take it.
+        idle->idle = std::nullopt;
+        QTest::qWait(int(KeyboardHandover::pauseNeeded.count()) * 2);
+        QCOMPARE(stacking->active, &otherProgram);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(stacking->active, panelWindow(),
+                              int(KeyboardHandover::pauseNeeded.count()) * 2);
+    QVERIFY(delegate->panel()->guardingKeys());
+
+    // Taken once; a later show waits for the next pause again.
+    stacking->activate(&otherProgram);
+    idle->idle = std::chrono::milliseconds(0);
+    delegate->showPrompt();
+    QCOMPARE(stacking->active, &otherProgram);
+    delegate->hidePrompt();
+    idle->idle = std::chrono::minutes(1);
+    QTest::qWait(int(KeyboardHandover::pauseNeeded.count()) * 2);
+    QCOMPARE(stacking->active, &otherProgram);
+}
+
+void TestAppDelegate::neverTakesTheKeyboardFromItsOwnWindows()
+{
+    writeConfig({{u"work"_s}});
+    writeCompleted({{u"work"_s, {yesterday}}});
+    launch();
+    delegate->openSettings();
+    QCOMPARE(stacking->active, settingsWindow());
+
+    // The agent's notification arrives while the user types in the settings, and again after.
+    delegate->showPrompt();
+    QCOMPARE(stacking->active, settingsWindow());
+    QTest::qWait(int(KeyboardHandover::pauseNeeded.count()) * 2);
+    QCOMPARE(stacking->active, settingsWindow());
+
+    delegate->settingsWindow()->hide();
+    QTRY_COMPARE_WITH_TIMEOUT(stacking->active, panelWindow(),
+                              int(KeyboardHandover::pauseNeeded.count()) * 3);
 }
 
 void TestAppDelegate::showsThePromptWhenAskedFromOutside()

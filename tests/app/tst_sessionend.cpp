@@ -247,6 +247,7 @@ void TestSessionEnd::refusesAgainUntilTheEntryIsWritten()
     QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
 
     // A second request while the prompt is up: refused again, the prompt taking the keyboard back.
+    XTools::clickInto(panel);
     type(u"Morning words"_s);
     const OtherProgramWindow otherProgram(QRect(0, 0, 300, 200));
     QTRY_VERIFY_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}) != panel, waitMs);
@@ -257,6 +258,7 @@ void TestSessionEnd::refusesAgainUntilTheEntryIsWritten()
     QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
 
     // Once the entry is written the session may end.
+    XTools::clickInto(panel);
     XTools::xdotool({u"key"_s, u"ctrl+Return"_s});
     QTRY_VERIFY_WITH_TIMEOUT(readAll(folder() + u'/' + today + u".md"_s).contains(u"Morning words"_s),
                              waitMs);
@@ -274,6 +276,7 @@ void TestSessionEnd::quitsWithCtrlQWhileOwed()
     start();
     const QString panel = XTools::waitForPanel();
     QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
+    XTools::clickInto(panel);
     type(u"Leaving"_s);
     XTools::xdotool({u"key"_s, u"ctrl+q"_s});
 
@@ -294,6 +297,7 @@ void TestSessionEnd::keepsTextTypedJustBeforeTheEnd()
     QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
     saveYourself(SmInteractStyleAny);
     QCOMPARE(manager->answers, allowed);
+    XTools::clickInto(panel);
     type(u"Last words"_s);
     manager->die();
 
@@ -329,6 +333,7 @@ void TestSessionEnd::answersGnomesSessionManagerAndBlocksWhileOwed()
     QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
 
     // Writing the entry lets go of both blocks, and the next question is answered yes.
+    XTools::clickInto(panel);
     type(u"Done"_s);
     XTools::xdotool({u"key"_s, u"ctrl+Return"_s});
     QTRY_COMPARE_WITH_TIMEOUT(gnome.heldInhibitors.load(), 0, waitMs);

@@ -2,10 +2,13 @@
 #include "AppState.h"
 #include "Identifiers.h"
 #include "LogicalDay.h"
+#include "OtherProgramWindow.h"
 #include "TestEnvironment.h"
+#include "TypingWindow.h"
 #include "XTools.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -77,6 +80,10 @@ private Q_SLOTS:
     void refusesToStartWithoutADisplay_data();
     void refusesToStartWithoutADisplay();
     void promptsWhileOwedAndWritesTheEntry();
+    void leavesTypingElsewhereAlone();
+    void bringsThePromptBackFromWhatHidesIt_data();
+    void bringsThePromptBackFromWhatHidesIt();
+    void keepsTheSettingsInFrontOfThePromptTheyCover();
     void savesTypedTextWhenTerminated();
     void offersTheHelperOnTheFirstRun();
     void runsOnceWithoutASessionBus();
@@ -84,7 +91,8 @@ private Q_SLOTS:
 private:
     void writePreferences(const QString &lines);
     QString preferences() const;
-    void writeOwedLog();
+    // With a second log without a folder, the settings open at the start.
+    void writeOwedLog(bool withLogWithoutFolder = false);
     void start(const QProcessEnvironment &environment = {});
     QString folder() const;
 
@@ -132,7 +140,7 @@ QString TestVellin::folder() const
 }
 
 // With the prompt time at the start of the logical day, today is owed whatever the time.
-void TestVellin::writeOwedLog()
+void TestVellin::writeOwedLog(bool withLogWithoutFolder)
 {
     AppConfig config;
     config.promptHour = dayBoundaryHour;
@@ -142,6 +150,12 @@ void TestVellin::writeOwedLog()
     log.name = u"Work"_s;
     log.folderPath = folder();
     config.logs.append(log);
+    if (withLogWithoutFolder) {
+        LogConfig other;
+        other.id = u"other"_s;
+        other.name = u"Other"_s;
+        config.logs.append(other);
+    }
     QDir().mkpath(folder());
     saveConfig(config);
     saveState(AppState{2, u"2020-01-01"_s, {{log.id, {dayKey(logicalToday().addDays(-1))}}}});
@@ -229,6 +243,8 @@ void TestVellin::promptsWhileOwedAndWritesTheEntry()
                               "not on every workspace", waitMs);
     QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
 
+    // Keys right after it took the keyboard on its own are kept out; a click lets them in.
+    XTools::clickInto(panel);
     const QString draft = folder() + u'/' + owedDay() + u"_draft.md"_s;
     XTools::xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"Evening words"_s});
     QTRY_COMPARE_WITH_TIMEOUT(readAll(draft), u"Evening words"_s, waitMs);
@@ -247,6 +263,89 @@ void TestVellin::promptsWhileOwedAndWritesTheEntry()
     QCOMPARE(application->state(), QProcess::Running);
 }
 
+// The prompt comes up while the user types into another program, say a password into a terminal.
+void TestVellin::leavesTypingElsewhereAlone()
+{
+    writeOwedLog();
+    const TypingWindow terminal(QPoint(100, 420));
+    const QString words = u"correct horse battery staple, typed on without a pause"_s;
+    QProcess typing;
+    typing.start(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"150"_s, words});
+    QVERIFY(typing.waitForStarted());
+    start();
+    const QString panel = XTools::waitForPanel();
+    QVERIFY2(!panel.isEmpty(), "the prompt did not appear");
+    QVERIFY2(typing.state() == QProcess::Running, "the typing ended before the prompt came up");
+
+    QVERIFY(typing.waitForFinished(waitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(terminal.typed(), words, waitMs);
+    // Once the user pauses, the prompt takes the keyboard, with nothing of the typing in it.
+    QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
+    QVERIFY(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+void TestVellin::bringsThePromptBackFromWhatHidesIt_data()
+{
+    QTest::addColumn<QStringList>("hide");
+    QTest::newRow("desktop shown") << QStringList{u"wmctrl"_s, u"-k"_s, u"on"_s};
+    QTest::newRow("minimised") << QStringList{u"xdotool"_s, u"windowminimize"_s, u"%1"_s};
+    QTest::newRow("moved to another workspace")
+        << QStringList{u"wmctrl"_s, u"-i"_s, u"-r"_s, u"%1"_s, u"-t"_s, u"1"_s};
+}
+
+void TestVellin::bringsThePromptBackFromWhatHidesIt()
+{
+    QFETCH(QStringList, hide);
+    writeOwedLog();
+    start();
+    const QString panel = XTools::waitForPanel();
+    QVERIFY2(!panel.isEmpty(), "the prompt did not appear");
+    const OtherProgramWindow other(QRect(100, 420, 400, 200));
+    QTRY_COMPARE_WITH_TIMEOUT(XTools::activeWindow(), other.id(), waitMs);
+
+    const QString program = hide.takeFirst();
+    hide.replaceInStrings(u"%1"_s, panel);
+    XTools::run(program, hide);
+
+    // Within a watchdog tick, with room for a loaded machine.
+    QTRY_VERIFY_WITH_TIMEOUT(!XTools::visiblePanels().isEmpty(), 5000);
+    QVERIFY(XTools::run(u"xprop"_s, {u"-root"_s, u"_NET_SHOWING_DESKTOP"_s}).contains(u"= 0"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(windowProperty(panel, u"_NET_WM_DESKTOP"_s).contains(u"4294967295"_s), waitMs);
+    QCOMPARE(XTools::activeWindow(), other.id());
+}
+
+// The settings dragged over the whole prompt stay in front of it, steadily.
+void TestVellin::keepsTheSettingsInFrontOfThePromptTheyCover()
+{
+    writeOwedLog(true);
+    start();
+    const QString panel = XTools::waitForPanel();
+    QVERIFY2(!panel.isEmpty(), "the prompt did not appear");
+    QString settings;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(settings = XTools::xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Vellin Settings$"_s}))
+             .isEmpty(),
+        waitMs);
+    const QRect frame = XTools::windowGeometry(panel.toUInt());
+    XTools::xdotool({u"windowsize"_s, u"--sync"_s, settings, QString::number(frame.width() + 200),
+                     QString::number(frame.height() + 200)});
+    XTools::xdotool({u"windowmove"_s, u"--sync"_s, settings, QString::number(frame.x() - 100),
+                     QString::number(std::max(frame.y() - 100, 0))});
+    const auto settingsInFront = [&] {
+        const QList<quint32> stacking = XTools::stackingBottomToTop();
+        return stacking.indexOf(settings.toUInt()) > stacking.indexOf(panel.toUInt());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(settingsInFront(), waitMs);
+
+    // Three watchdog ticks.
+    QElapsedTimer watched;
+    watched.start();
+    while (watched.elapsed() < 3 * 2000 + 500) {
+        QVERIFY2(settingsInFront(), "the prompt went over the settings");
+        QTest::qWait(200);
+    }
+}
+
 void TestVellin::savesTypedTextWhenTerminated()
 {
     writeOwedLog();
@@ -254,6 +353,7 @@ void TestVellin::savesTypedTextWhenTerminated()
     const QString panel = XTools::waitForPanel();
     QVERIFY(!panel.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
+    XTools::clickInto(panel);
     XTools::xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"cut short"_s});
 
     ::kill(pid_t(application->processId()), SIGTERM);

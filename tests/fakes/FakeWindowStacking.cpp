@@ -16,9 +16,23 @@ void FakeWindowStacking::activate(QWindow *window)
     active = window;
 }
 
-WindowStacking::Coverage FakeWindowStacking::coverage(QWindow *window)
+WindowStacking::Coverage FakeWindowStacking::coverage(QWindow *window, const QList<QWindow *> &meantAbove)
 {
-    return coverages.value(window, Coverage::visible);
+    if (coverages.contains(window))
+        return coverages.value(window);
+    const qsizetype position = stacking.indexOf(window);
+    for (QWindow *over : liesOver.value(window)) {
+        if (!meantAbove.contains(over) && stacking.indexOf(over) > position)
+            return Coverage::covered;
+    }
+    return Coverage::visible;
+}
+
+void FakeWindowStacking::restore(QWindow *window)
+{
+    restored.append(window);
+    if (coverages.value(window) == Coverage::hidden)
+        coverages.remove(window);
 }
 
 void FakeWindowStacking::setKeepAbove(QWindow *window, bool keep)
@@ -31,6 +45,7 @@ void FakeWindowStacking::setKeepAbove(QWindow *window, bool keep)
 
 void FakeWindowStacking::raiseAbove(QWindow *upper, QWindow *lower)
 {
+    raised.append(upper);
     stacking.removeAll(upper);
     const qsizetype below = stacking.indexOf(lower);
     stacking.insert(below < 0 ? stacking.size() : below + 1, upper);

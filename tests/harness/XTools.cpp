@@ -1,6 +1,7 @@
 #include "XTools.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -66,6 +67,17 @@ bool isViewable(quint32 window)
     return run(u"xwininfo"_s, {u"-id"_s, QString::number(window)}).contains(u"IsViewable");
 }
 
+QRect windowGeometry(quint32 window)
+{
+    QHash<QString, int> values;
+    const QStringList lines =
+        xdotool({u"getwindowgeometry"_s, u"--shell"_s, QString::number(window)}).split(u'\n');
+    for (const QString &line : lines)
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    return QRect(values.value(u"X"_s), values.value(u"Y"_s), values.value(u"WIDTH"_s),
+                 values.value(u"HEIGHT"_s));
+}
+
 bool wmSupports(const QString &name)
 {
     return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTED"_s}).contains(name);
@@ -85,6 +97,12 @@ QString waitForPanel()
         panels = visiblePanels();
     }
     return panels.value(0);
+}
+
+void clickInto(const QString &panel)
+{
+    xdotool({u"mousemove"_s, u"--sync"_s, u"--window"_s, panel, u"260"_s, u"160"_s});
+    xdotool({u"click"_s, u"1"_s});
 }
 
 } // namespace XTools

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -18,11 +19,16 @@ QList<quint32> stackingBottomToTop();
 quint32 activeWindow();
 QString windowProperty(quint32 window, const QString &name);
 bool isViewable(quint32 window);
+// Where the window lies on the screen, its frame left out.
+QRect windowGeometry(quint32 window);
 // What the window manager lists in _NET_SUPPORTED.
 bool wmSupports(const QString &name);
 // The visible windows titled exactly Vellin, which is the prompt panel, as xdotool's ids.
 QStringList visiblePanels();
 // The first visible panel, waiting up to ten seconds for one; empty when none shows.
 QString waitForPanel();
+// Clicks into the middle of the panel, its editor, as the user does to write: keys typed right
+// after the panel took the keyboard on its own are kept out of it until then.
+void clickInto(const QString &panel);
 
 } // namespace XTools

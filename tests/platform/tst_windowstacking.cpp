@@ -102,6 +102,9 @@ private Q_SLOTS:
     void coverage();
     void windowsNotShownDoNotCover_data();
     void windowsNotShownDoNotCover();
+    void coverageLeavesOutWindowsMeantAbove();
+    void hiddenWindowsComeBackWithoutTheKeyboard_data();
+    void hiddenWindowsComeBackWithoutTheKeyboard();
     void coverageIsUnknownWhereTheListCannotTell_data();
     void coverageIsUnknownWhereTheListCannotTell();
     void keepAboveHoldsOneWindowOverAnotherWithoutRecreatingIt();
@@ -239,7 +242,7 @@ void TestWindowStacking::coverage()
         QTRY_VERIFY_WITH_TIMEOUT(isAbove(otherWindows.back()->id(), appWindow.id()), 10000);
     }
 
-    QCOMPARE(stacking.coverage(&appWindow), expected);
+    QCOMPARE(stacking.coverage(&appWindow, {}), expected);
 }
 
 void TestWindowStacking::windowsNotShownDoNotCover_data()
@@ -258,14 +261,72 @@ void TestWindowStacking::windowsNotShownDoNotCover()
     window.showManaged();
     OtherProgramWindow other(QRect(100, 100, 600, 500));
     QTRY_VERIFY_WITH_TIMEOUT(isAbove(other.id(), window.id()), 10000);
-    QCOMPARE(stacking.coverage(&window), Coverage::covered);
+    QCOMPARE(stacking.coverage(&window, {}), Coverage::covered);
 
     const QString program = hide.takeFirst();
     hide.replaceInStrings(u"%1"_s, QString::number(other.id()));
     run(program, hide);
 
     QTRY_VERIFY_WITH_TIMEOUT(!isViewable(other.id()), 10000);
-    QCOMPARE(stacking.coverage(&window), Coverage::visible);
+    QCOMPARE(stacking.coverage(&window, {}), Coverage::visible);
+}
+
+void TestWindowStacking::coverageLeavesOutWindowsMeantAbove()
+{
+    AppWindow panel(QRect(200, 250, 300, 150), Qt::Tool | Qt::WindowStaysOnTopHint);
+    panel.showManaged();
+    AppWindow settings(QRect(100, 100, 600, 500));
+    settings.showManaged();
+    stacking.setKeepAbove(&settings, true);
+    stacking.raiseAbove(&settings, &panel);
+    QTRY_VERIFY_WITH_TIMEOUT(isDirectlyAbove(settings.id(), panel.id()), 10000);
+    QCOMPARE(stacking.coverage(&panel, {}), Coverage::covered);
+    QCOMPARE(stacking.coverage(&panel, {&settings}), Coverage::visible);
+
+    // Another program's window, kept above as well and raised over both, still covers it.
+    OtherProgramWindow other(QRect(150, 200, 500, 300));
+    run(u"wmctrl"_s, {u"-i"_s, u"-r"_s, QString::number(other.id()), u"-b"_s, u"add,above"_s});
+    xdotool({u"windowraise"_s, QString::number(other.id())});
+    QTRY_VERIFY_WITH_TIMEOUT(isAbove(other.id(), settings.id()), 10000);
+    QCOMPARE(stacking.coverage(&panel, {&settings}), Coverage::covered);
+}
+
+void TestWindowStacking::hiddenWindowsComeBackWithoutTheKeyboard_data()
+{
+    QTest::addColumn<QStringList>("hide");
+    QTest::newRow("minimised") << QStringList{u"xdotool"_s, u"windowminimize"_s, u"%1"_s};
+    QTest::newRow("on another workspace")
+        << QStringList{u"wmctrl"_s, u"-i"_s, u"-r"_s, u"%1"_s, u"-t"_s, u"1"_s};
+    QTest::newRow("desktop shown") << QStringList{u"wmctrl"_s, u"-k"_s, u"on"_s};
+}
+
+void TestWindowStacking::hiddenWindowsComeBackWithoutTheKeyboard()
+{
+    QFETCH(QStringList, hide);
+    AppWindow window(QRect(200, 250, 300, 150), Qt::Tool | Qt::WindowStaysOnTopHint);
+    window.showManaged();
+    OtherProgramWindow other(QRect(600, 100, 400, 300));
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), other.id(), 10000);
+    const QString program = hide.takeFirst();
+    hide.replaceInStrings(u"%1"_s, QString::number(window.id()));
+    run(program, hide);
+    QTRY_VERIFY_WITH_TIMEOUT(!isViewable(window.id()), 10000);
+    // Raising does not bring it back.
+    stacking.raise(&window);
+    QTest::qWait(200);
+    QVERIFY(!isViewable(window.id()));
+    QTRY_COMPARE_WITH_TIMEOUT(stacking.coverage(&window, {}), Coverage::hidden, 10000);
+
+    stacking.restore(&window);
+
+    QTRY_VERIFY_WITH_TIMEOUT(isViewable(window.id()), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(stacking.coverage(&window, {}), Coverage::visible, 10000);
+    QVERIFY(run(u"xprop"_s, {u"-root"_s, u"_NET_SHOWING_DESKTOP"_s}).contains(u"= 0"));
+    QTest::qWait(200);
+    QVERIFY(activeWindow() != window.id());
+    xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"elsewhere"_s});
+    QTest::qWait(200);
+    QCOMPARE(window.typed, QString());
 }
 
 void TestWindowStacking::coverageIsUnknownWhereTheListCannotTell_data()
@@ -282,13 +343,13 @@ void TestWindowStacking::coverageIsUnknownWhereTheListCannotTell()
     QFETCH(bool, withoutList);
     AppWindow window(QRect(200, 250, 300, 150));
     window.showManaged();
-    QCOMPARE(stacking.coverage(&window), Coverage::visible);
+    QCOMPARE(stacking.coverage(&window, {}), Coverage::visible);
 
     qputenv("WAYLAND_DISPLAY", waylandDisplay);
     // The window manager writes the list again at the next change of stacking.
     if (withoutList)
         run(u"xprop"_s, {u"-root"_s, u"-remove"_s, u"_NET_CLIENT_LIST_STACKING"_s});
-    const Coverage coverage = stacking.coverage(&window);
+    const Coverage coverage = stacking.coverage(&window, {});
     qunsetenv("WAYLAND_DISPLAY");
 
     QCOMPARE(coverage, Coverage::unknown);
@@ -351,14 +412,14 @@ void TestWindowStacking::windowsNotShownAreSafe()
 {
     AppWindow panel(QRect(100, 100, 400, 250));
     AppWindow window(QRect(300, 200, 400, 300));
-    QCOMPARE(stacking.coverage(&window), Coverage::covered);
+    QCOMPARE(stacking.coverage(&window, {}), Coverage::covered);
     stacking.raise(&window);
     stacking.activate(&window);
     stacking.raiseAbove(&window, &panel);
     QVERIFY(!window.handle());
     stacking.setKeepAbove(&window, true);
     stacking.setPanelHints(&window);
-    QCOMPARE(stacking.coverage(&window), Coverage::covered);
+    QCOMPARE(stacking.coverage(&window, {}), Coverage::covered);
     QCoreApplication::processEvents();
     QVERIFY(!window.isVisible());
     QVERIFY(!stackingBottomToTop().contains(window.id()));
@@ -367,7 +428,7 @@ void TestWindowStacking::windowsNotShownAreSafe()
     window.showManaged();
     window.hide();
     QTRY_VERIFY_WITH_TIMEOUT(!isViewable(window.id()), 10000);
-    QCOMPARE(stacking.coverage(&window), Coverage::covered);
+    QCOMPARE(stacking.coverage(&window, {}), Coverage::covered);
     stacking.raise(&window);
     stacking.activate(&window);
     QTest::qWait(200);

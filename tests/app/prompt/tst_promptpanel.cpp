@@ -42,6 +42,8 @@ private Q_SLOTS:
     void draggingTheCornerInwardStopsAtTheMinimum();
     void staysAboveAnotherProgramWithoutTakingFocus();
     void clickTakesFocusForTyping();
+    void keysRightAfterTakingTheKeyboardStayOut();
+    void clickEndsTheKeyGuard();
     void showsOnEveryWorkspaceAndStaysOutOfTaskbars();
     void keysAskBeforeDismissing_data();
     void keysAskBeforeDismissing();
@@ -204,6 +206,48 @@ void TestPromptPanel::clickTakesFocusForTyping()
     QTRY_COMPARE_WITH_TIMEOUT(model->selectedText(), u"hello"_s, 10000);
 }
 
+// Typing meant for another window goes on as the panel takes the keyboard on its own.
+void TestPromptPanel::keysRightAfterTakingTheKeyboardStayOut()
+{
+    model->setSelectedText(u"draft"_s);
+    model->setOnSubmit([this] { events.append(u"submit"_s); });
+    OtherProgramWindow normal(QRect(60, 40, 700, 500));
+    showPanel();
+    const QTextEdit *editor = panel->findChild<QTextEdit *>();
+
+    panel->guardKeys(std::chrono::milliseconds(1000));
+    windowStacking.activate(panel->windowHandle());
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), panelId(), 10000);
+    QTRY_VERIFY(editor->hasFocus());
+    xdotool({u"type"_s, u"--delay"_s, u"50"_s, u"secret words"_s});
+    xdotool({u"key"_s, u"ctrl+Return"_s, u"ctrl+w"_s});
+
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->guardingKeys(), 10000);
+    QCOMPARE(model->selectedText(), u"draft"_s);
+    QVERIFY(events.isEmpty());
+    // Once the keys have stopped, typing reaches the entry.
+    xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"!"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(model->selectedText().size(), 6, 10000);
+}
+
+void TestPromptPanel::clickEndsTheKeyGuard()
+{
+    OtherProgramWindow normal(QRect(60, 40, 700, 500));
+    showPanel();
+    panel->guardKeys(std::chrono::minutes(1));
+    windowStacking.activate(panel->windowHandle());
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), panelId(), 10000);
+
+    const QTextEdit *editor = panel->findChild<QTextEdit *>();
+    const QPoint target = editor->mapToGlobal(editor->rect().center());
+    xdotool({u"mousemove"_s, u"--sync"_s, QString::number(target.x()), QString::number(target.y())});
+    xdotool({u"click"_s, u"1"_s});
+
+    QTRY_VERIFY(!panel->guardingKeys());
+    xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"hello"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(model->selectedText(), u"hello"_s, 10000);
+}
+
 void TestPromptPanel::showsOnEveryWorkspaceAndStaysOutOfTaskbars()
 {
     for (int round = 0; round < 2; ++round) {
@@ -296,12 +340,16 @@ void TestPromptPanel::closeRequestOfTheWindowManager()
 void TestPromptPanel::minimiseAndMaximiseNeverAct()
 {
     panel->setCanDismiss([] { return true; });
+    OtherProgramWindow normal(QRect(700, 400, 300, 200));
     showPanel();
     const QRect frame = panel->geometry();
 
     xdotool({u"windowminimize"_s, QString::number(panelId())});
     QTRY_VERIFY_WITH_TIMEOUT(windowProperty(panelId(), u"WM_STATE"_s).contains(u"Normal"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(isViewable(panelId()), 10000);
+    // Back without the keyboard, which stays where the user was.
+    QTest::qWait(200);
+    QCOMPARE(activeWindow(), normal.id());
 
     run(u"wmctrl"_s,
         {u"-i"_s, u"-r"_s, QString::number(panelId()), u"-b"_s, u"add,maximized_vert,maximized_horz"_s});

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "InputIdle.h"
+
+// The user's idle time as the test sets it: zero while "typing", long by default.
+class FakeInputIdle : public InputIdle
+{
+public:
+    std::optional<std::chrono::milliseconds> idleTime() override { return idle; }
+
+    std::optional<std::chrono::milliseconds> idle = std::chrono::minutes(1);
+};
