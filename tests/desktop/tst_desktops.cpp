@@ -169,8 +169,7 @@ void TestDesktops::survivesShowDesktop()
         QSKIP("Showing the desktop hides no window on this desktop");
     QTRY_VERIFY_WITH_TIMEOUT(desktop->windows().value(indexOf(desktop->windows(), x11Window)).hidden,
                              startMs);
-    // Until a hidden prompt is shown again on the watchdog's tick (issue 18, "Show desktop").
-    QEXPECT_FAIL("", "a prompt hidden by show-desktop stays hidden", Continue);
+    // The watchdog brings a hidden prompt back on its next tick.
     QTRY_VERIFY2_WITH_TIMEOUT(promptAbove(x11Window), qPrintable(describe(desktop->windows())), backWithinMs);
     desktop->showDesktop(false);
 }
@@ -203,11 +202,8 @@ void TestDesktops::leavesKeystrokesTypedElsewhereAlone()
         if (line.startsWith(u"typed "_s))
             received += line.mid(6);
     }
-    // Until the prompt waits for a pause in the typing before it takes the keyboard (issue 18,
-    // "The keyboard is the user's"), it takes the rest of the typing and keeps it as a draft.
-    QEXPECT_FAIL("", "the prompt takes the keyboard as it appears", Continue);
+    // The prompt waits for a pause in the typing before it takes the keyboard.
     QCOMPARE(received, text);
-    QEXPECT_FAIL("", "the prompt takes the keyboard as it appears", Continue);
     QVERIFY2(!OwedVellin::writtenText().contains(u"user"_s), qPrintable(OwedVellin::writtenText()));
 }
 
