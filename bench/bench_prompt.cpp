@@ -5,6 +5,7 @@
 #include "AppConfig.h"
 #include "AppDelegate.h"
 #include "Draft.h"
+#include "FakeInputIdle.h"
 #include "FakeLoginItem.h"
 #include "FakeProcesses.h"
 #include "FakeProgramBus.h"
@@ -72,12 +73,14 @@ struct Prompt
         const QDateTime evening(QDate(2024, 3, 4), QTime(21, 30));
         if (!startingText.isEmpty())
             saveDraft(startingText, log, u"2024-03-04"_s);
-        delegate = std::make_unique<AppDelegate>(bus, processes, stacking, sessionEnd,
+        delegate = std::make_unique<AppDelegate>(bus, processes, stacking, idle, sessionEnd,
                                                  [evening] { return evening; });
         // The whole launch: it installs the actions and starts the 2-second check.
         delegate->applicationDidFinishLaunching();
         editor = delegate->panel()->findChild<QTextEdit *>();
         QApplication::processEvents();
+        // As the user would: a click, so that no key is held back as typing meant elsewhere.
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton);
     }
 
     TestEnvironment environment;
@@ -85,6 +88,7 @@ struct Prompt
     FakeProgramBus bus;
     FakeProcesses processes;
     FakeWindowStacking stacking;
+    FakeInputIdle idle;
     FakeSessionEnd sessionEnd;
     LogConfig log;
     std::unique_ptr<AppDelegate> delegate;
