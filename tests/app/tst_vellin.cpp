@@ -2,6 +2,7 @@
 #include "AppState.h"
 #include "Identifiers.h"
 #include "LogicalDay.h"
+#include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "XTools.h"
 
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void savesTypedTextWhenTerminated();
     void offersTheHelperOnTheFirstRun();
     void runsOnceWithoutASessionBus();
+    void savesTheDraftAndEndsWhenItsSessionBusGoesAway();
 
 private:
     void writePreferences(const QString &lines);
@@ -296,6 +298,29 @@ void TestVellin::runsOnceWithoutASessionBus()
     QCOMPARE(second.exitCode, 0);
     QCOMPARE(XTools::visiblePanels().size(), 1);
     QCOMPARE(application->state(), QProcess::Running);
+}
+
+// A session that ends without a session manager takes its bus along: the typed text is saved
+// and the application ends.
+void TestVellin::savesTheDraftAndEndsWhenItsSessionBusGoesAway()
+{
+    PrivateBus bus;
+    QVERIFY(!bus.address().isEmpty());
+    QProcessEnvironment onPrivateBus = QProcessEnvironment::systemEnvironment();
+    onPrivateBus.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+    writeOwedLog();
+    start(onPrivateBus);
+    const QString panel = XTools::waitForPanel();
+    QVERIFY(!panel.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
+    XTools::xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"last words"_s});
+
+    bus.end();
+    QVERIFY(application->waitForFinished(waitMs));
+    QCOMPARE(application->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(application->exitCode(), 0);
+    QCOMPARE(readAll(folder() + u'/' + owedDay() + u"_draft.md"_s), u"last words"_s);
+    QVERIFY(readAll(environment->dataHome() + u"/Vellin/agent.log"_s).contains(u"[app] session bus gone"_s));
 }
 
 QTEST_GUILESS_MAIN(TestVellin)
