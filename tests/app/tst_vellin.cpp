@@ -13,6 +13,8 @@
 #include <QTest>
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +53,23 @@ QString readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QString modeOf(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return u"missing"_s;
+    return QString::number(status.st_mode & 07777, 8);
+}
+
+// The agent that the EventLog says started last, 0 before one did.
+qint64 startedAgent(const QString &dataHome)
+{
+    const QString log = readAll(dataHome + u"/Vellin/agent.log"_s);
+    const QString marker = u"agent started, pid "_s;
+    const qsizetype at = log.lastIndexOf(marker);
+    return at < 0 ? 0 : log.mid(at + marker.size()).section(u'\n', 0, 0).toLongLong();
+}
+
 QDate logicalToday()
 {
     return logicalDayStart(QDateTime::currentDateTime());
@@ -81,6 +100,7 @@ private Q_SLOTS:
     void savesTypedTextWhenTerminated();
     void offersTheHelperOnTheFirstRun();
     void runsOnceWithoutASessionBus();
+    void registeredAgentLetsGoOfTheCallersStreams();
     void savesTheDraftAndEndsWhenItsSessionBusGoesAway();
 
 private:
@@ -288,6 +308,8 @@ void TestVellin::offersTheHelperOnTheFirstRun()
 // Without a session bus the name cannot keep a second copy out; the lock file does.
 void TestVellin::runsOnceWithoutASessionBus()
 {
+    // The usual umask, under which a file made with the default mode is everybody's to read.
+    ::umask(022);
     writeOwedLog();
     QProcessEnvironment withoutBus = QProcessEnvironment::systemEnvironment();
     withoutBus.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vellin-bus"_s);
@@ -298,6 +320,21 @@ void TestVellin::runsOnceWithoutASessionBus()
     QCOMPARE(second.exitCode, 0);
     QCOMPARE(XTools::visiblePanels().size(), 1);
     QCOMPARE(application->state(), QProcess::Running);
+    QCOMPARE(modeOf(qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/vellin.lock"_s), u"600"_s);
+}
+
+// `vellin --register | cat` ends: the agent it starts holds neither the pipe nor the terminal.
+void TestVellin::registeredAgentLetsGoOfTheCallersStreams()
+{
+    const Run tool = run(u"sh"_s, {u"-c"_s, u"\"$0\" --register | cat"_s, QStringLiteral(VELLIN_PATH)});
+    QCOMPARE(tool.exitCode, 0);
+    QCOMPARE(tool.out, u"status: on\n"_s);
+
+    qint64 agent = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((agent = startedAgent(environment->dataHome())) != 0, waitMs);
+    for (const int stream : {0, 1, 2})
+        QCOMPARE(QFile::symLinkTarget(u"/proc/%1/fd/%2"_s.arg(agent).arg(stream)), u"/dev/null"_s);
+    QVERIFY(::getsid(pid_t(agent)) != ::getsid(0));
 }
 
 // A session that ends without a session manager takes its bus along: the typed text is saved
