@@ -3,10 +3,10 @@
 #include "DataDirectory.h"
 #include "EntryFile.h"
 #include "EventLog.h"
+#include "Utf8Text.h"
 
 #include <QFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QUtf8StringView>
 
 using namespace Qt::StringLiterals;
@@ -61,7 +61,7 @@ std::optional<QString> readDraft(const LogConfig &log, const QString &day)
     // the next save would overwrite the rest for good.
     if (!bytes || !QUtf8StringView(*bytes).isValidUtf8())
         return std::nullopt;
-    return QStringDecoder(QStringDecoder::Utf8).decode(*bytes);
+    return textFromUtf8(*bytes);
 }
 
 bool draftExists(const LogConfig &log, const QString &day)
