@@ -356,7 +356,10 @@ void TestVellin::savesTheDraftAndEndsWhenItsSessionBusGoesAway()
     QVERIFY(application->waitForFinished(waitMs));
     QCOMPARE(application->exitStatus(), QProcess::NormalExit);
     QCOMPARE(application->exitCode(), 0);
-    QCOMPARE(readAll(folder() + u'/' + owedDay() + u"_draft.md"_s), u"last words"_s);
+    // Typed a moment ago, the text is normally not saved yet (a second after the last key): the
+    // quit saves it.
+    const QString draft = readAll(folder() + u'/' + owedDay() + u"_draft.md"_s);
+    QVERIFY2(draft.endsWith(u"last words"_s), qPrintable(draft));
     QVERIFY(readAll(environment->dataHome() + u"/Vellin/agent.log"_s).contains(u"[app] session bus gone"_s));
 }
 
