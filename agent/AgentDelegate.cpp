@@ -85,6 +85,10 @@ void AgentDelegate::observeSessionEvents()
         if (self)
             self->tick(u"unlock"_s);
     });
+    connect(&m_bus, &ProgramBus::sessionBusLost, this, [this] {
+        EventLog::append(u"session bus gone, exiting"_s);
+        Q_EMIT quitRequested();
+    });
     m_bus.watchApplication();
     m_sessionEvents.watch();
 }

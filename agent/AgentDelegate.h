@@ -34,6 +34,10 @@ public:
 
     static QString owedKey(const QList<OwedEntry> &owed);
 
+Q_SIGNALS:
+    // The session is over: its bus went away without anybody ending the agent.
+    void quitRequested();
+
 private:
     void idle(const QString &token, const QString &message);
     void tickOwed(const QString &reason, const QDateTime &now);

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-// The agent has no window and no exit path of its own: it runs until the session ends it.
+// The agent has no window: it runs until the session ends it, or its session bus goes away.
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
     const auto processes = Processes::create();
     const auto sessionEvents = SessionEvents::create();
     AgentDelegate delegate(*bus, *processes, *sessionEvents, Processes::applicationPath());
+    QObject::connect(&delegate, &AgentDelegate::quitRequested, &app, [] { QCoreApplication::exit(0); });
     delegate.start();
     return app.exec();
 }

@@ -124,6 +124,11 @@ void AppDelegate::applicationDidFinishLaunching()
     m_bus.watchShowPrompt();
     connect(&m_bus, &ProgramBus::showPromptReceived, this, &AppDelegate::showPrompt);
     connect(&m_bus, &ProgramBus::reopenRequested, this, &AppDelegate::reopen);
+    // A session that ends without a session manager takes its bus along: save and leave.
+    connect(&m_bus, &ProgramBus::sessionBusLost, this, [this] {
+        EventLog::append(u"[app] session bus gone, quitting"_s);
+        quit();
+    });
     offerHelperOnFirstRun();
     joinSessionManager();
     showPrompt();

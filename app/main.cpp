@@ -12,7 +12,7 @@
 #include "XSessionClient.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -63,7 +63,7 @@ QString lockFilePath()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString folder = runtime.isEmpty() ? dataDirectory() : runtime;
-    QDir().mkpath(folder);
+    createPrivateFolder(folder);
     return folder + u"/vellin.lock"_s;
 }
 
@@ -92,6 +92,8 @@ int main(int argc, char *argv[])
     case ProgramBus::NameClaim::noSessionBus:
         if (!lock.tryLock())
             return 0;
+        // QLockFile leaves the mode to the umask.
+        QFile::setPermissions(lock.fileName(), QFile::ReadOwner | QFile::WriteOwner);
         break;
     case ProgramBus::NameClaim::claimed:
         break;

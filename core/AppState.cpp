@@ -5,6 +5,7 @@
 #include "JsonRead.h"
 #include "JsonWriter.h"
 #include "LogicalDay.h"
+#include "Utf8Text.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -121,7 +122,7 @@ std::optional<AppState> decodeState(const QByteArray &bytes)
                 return false;
             days.append(*text);
         }
-        state.completed.insert(QString::fromUtf8(logID.data(), qsizetype(logID.size())), days);
+        state.completed.insert(textFromUtf8(QByteArrayView(logID.data(), qsizetype(logID.size()))), days);
         return true;
     });
 }
@@ -148,7 +149,8 @@ std::optional<AppState> decodeStateFor(const QByteArray &bytes, const QStringLis
             }
         }
         if (wanted)
-            state.completed.insert(QString::fromUtf8(logID.data(), qsizetype(logID.size())), found);
+            state.completed.insert(textFromUtf8(QByteArrayView(logID.data(), qsizetype(logID.size()))),
+                                   found);
         return true;
     });
 }

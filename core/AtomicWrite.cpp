@@ -81,13 +81,14 @@ public:
     const int fd;
 };
 
+// Private from the start: a journal is nobody else's business, whatever the umask allows.
 int createTemporary(const QByteArray &path)
 {
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(path.constData(), flags, 0666);
+    int fd = ::open(path.constData(), flags, 0600);
     // Only a dead process of our own id can have left it: this process writes one file at a time.
     if (fd < 0 && errno == EEXIST && ::unlink(path.constData()) == 0)
-        fd = ::open(path.constData(), flags, 0666);
+        fd = ::open(path.constData(), flags, 0600);
     return fd;
 }
 

@@ -3,7 +3,6 @@
 #include "AtomicWrite.h"
 #include "JsonRead.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
@@ -68,6 +67,16 @@ const Location &currentLocation()
     return location;
 }
 
+bool makePrivateFolder(const QByteArray &path)
+{
+    if (path.isEmpty() || ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST)
+        return true;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (errno != ENOENT || slash <= 0)
+        return false;
+    return makePrivateFolder(path.left(slash)) && (::mkdir(path.constData(), 0700) == 0 || errno == EEXIST);
+}
+
 } // namespace
 
 QString dataDirectory()
@@ -91,7 +100,22 @@ QByteArray nativeDataFilePath(QLatin1StringView fileName)
 // A failure is left to the write that follows, which fails on its own.
 void createDataDirectory()
 {
-    QDir().mkpath(dataDirectory());
+    createPrivateFolder(dataDirectory());
+}
+
+// One call for the usual folder that is there already; missing parents are made as well.
+void createPrivateFolder(const QString &path)
+{
+    makePrivateFolder(QFile::encodeName(path));
+}
+
+void createPrivateFile(const QString &path)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    makePrivateFolder(nativePath.left(nativePath.lastIndexOf('/')));
+    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 std::optional<QByteArray> readWholeFile(const QString &path)

@@ -13,6 +13,12 @@ QString dataFilePath(const QString &fileName);
 QByteArray nativeDataFilePath(QLatin1StringView fileName);
 void createDataDirectory();
 
+// What Vellin keeps is its user's alone: the folders it makes are 0700 and its files 0600,
+// whatever the umask lets through. Existing ones are left as they are.
+void createPrivateFolder(const QString &path);
+// An empty file, so that a writer that keeps the mode of the file it replaces keeps 0600.
+void createPrivateFile(const QString &path);
+
 // Whole-file helpers: nothing stays open between calls.
 std::optional<QByteArray> readWholeFile(const QString &path);
 std::optional<QByteArray> readWholeFile(const QByteArray &nativePath);

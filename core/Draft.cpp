@@ -3,13 +3,13 @@
 #include "DataDirectory.h"
 #include "EntryFile.h"
 #include "EventLog.h"
+#include "Utf8Text.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 #include <QUtf8StringView>
 #include <algorithm>
@@ -83,7 +83,7 @@ std::optional<QString> readDraftFile(const QString &path)
     // the next save would overwrite the rest for good.
     if (!bytes || !QUtf8StringView(*bytes).isValidUtf8())
         return std::nullopt;
-    return QStringDecoder(QStringDecoder::Utf8).decode(*bytes);
+    return textFromUtf8(*bytes);
 }
 
 // The day of a draft name such as 2024-03-05_draft.md, when the name ends that way.

@@ -13,12 +13,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Closes the descriptor (and so drops its lock) on every path out.
+// Creates the log private, and closes the descriptor (dropping its lock) on every path out.
 class OpenLog
 {
 public:
     explicit OpenLog(const QByteArray &path)
-        : fd(::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644))
+        : fd(::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600))
     {
     }
     ~OpenLog()

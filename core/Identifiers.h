@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataDirectory.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -20,9 +22,11 @@ inline const QString preferencesApplication = QStringLiteral("vellin");
 // The agent's XDG autostart entry, in $XDG_CONFIG_HOME/autostart.
 inline const QString autostartFileName = QStringLiteral("com.quorvane.vellin.agent.desktop");
 
-// The application's per-user preferences: $XDG_CONFIG_HOME/com.quorvane/vellin.conf.
+// The application's per-user preferences: $XDG_CONFIG_HOME/com.quorvane/vellin.conf. QSettings
+// replaces its file keeping the mode of the one there, so the file is made private first.
 inline QSettings preferences()
 {
+    createPrivateFile(QSettings(preferencesOrganization, preferencesApplication).fileName());
     return QSettings(preferencesOrganization, preferencesApplication);
 }
 

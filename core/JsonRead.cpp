@@ -1,5 +1,7 @@
 #include "JsonRead.h"
 
+#include "Utf8Text.h"
+
 #include <cmath>
 #include <limits>
 
@@ -67,7 +69,7 @@ std::optional<QString> string(std::optional<Element> element)
     std::string_view text;
     if (!element || element->get(text) != simdjson::SUCCESS)
         return std::nullopt;
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return textFromUtf8(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 } // namespace JsonRead

@@ -27,7 +27,7 @@ QString updateMarkerPath()
 bool writeEmptyFile(QFile &file)
 {
     createDataDirectory();
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace

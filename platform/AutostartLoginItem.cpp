@@ -155,7 +155,8 @@ std::optional<QString> AutostartLoginItem::startAgent()
 
 std::optional<QString> AutostartLoginItem::launchAgent()
 {
-    if (const auto error = LinuxProcesses::startDetached(Processes::agentPath(), &m_startedAgent))
+    if (const auto error = LinuxProcesses::startDetached(Processes::agentPath(), &m_startedAgent,
+                                                         LinuxProcesses::Streams::none))
         return u"The helper is registered but could not be started: %1"_s.arg(*error);
     return std::nullopt;
 }

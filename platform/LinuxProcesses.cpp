@@ -47,11 +47,16 @@ std::optional<QString> LinuxProcesses::launch(const QString &path)
     return startDetached(path);
 }
 
-std::optional<QString> LinuxProcesses::startDetached(const QString &path, qint64 *pid)
+std::optional<QString> LinuxProcesses::startDetached(const QString &path, qint64 *pid, Streams streams)
 {
     QProcess process;
     process.setProgram(path);
     process.setWorkingDirectory(QDir::homePath());
+    if (streams == Streams::none) {
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
     if (process.startDetached(pid))
         return std::nullopt;
     return process.errorString();

@@ -21,6 +21,16 @@ constexpr int reopenTimeoutMs = 5000;
 LinuxProgramBus::LinuxProgramBus()
 {
     SessionBus::reportIfMissing();
+    if (SessionBus::connected()) {
+        SessionBus::connection().connect(QString(), u"/org/freedesktop/DBus/Local"_s,
+                                         u"org.freedesktop.DBus.Local"_s, u"Disconnected"_s, this,
+                                         SLOT(noteDisconnected()));
+    }
+}
+
+void LinuxProgramBus::noteDisconnected()
+{
+    Q_EMIT sessionBusLost();
 }
 
 ProgramBus::NameClaim LinuxProgramBus::claim(Program program)

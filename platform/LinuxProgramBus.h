@@ -26,6 +26,10 @@ public Q_SLOTS:
     // Served on the bus as com.quorvane.vellin.Reopen (through the generated adaptor).
     void Reopen();
 
+private Q_SLOTS:
+    // libdbus tells its own connection that the bus is gone with a local signal.
+    void noteDisconnected();
+
 private:
     void noteApplicationOwner(const QString &oldOwner, const QString &newOwner);
 

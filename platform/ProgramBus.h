@@ -45,4 +45,7 @@ Q_SIGNALS:
     void reopenRequested();
     // Only for the application's own name; other programs going away are not reported.
     void applicationTerminated();
+    // The session bus the program had went away: the session ended without asking the
+    // programs to leave. Never sent to a program that started without a bus.
+    void sessionBusLost();
 };

@@ -115,6 +115,13 @@ qint64 AgentSession::startAgent(const QMap<QString, QString> &environmentChanges
     return agent->processId();
 }
 
+std::optional<int> AgentSession::waitForAgentToEnd(int timeoutMs)
+{
+    if (!agent->waitForFinished(timeoutMs) || agent->exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return agent->exitCode();
+}
+
 void AgentSession::startApplication()
 {
     QProcess application;

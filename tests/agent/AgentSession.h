@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 // One agent in a build-tree layout of its own (<prefix>/libexec/vellin-agent beside
 // <prefix>/bin/vellin), on a faked clock that the test can move, with its EventLog read back
@@ -33,6 +34,8 @@ public:
     void setClock(const QDateTime &moment);
 
     qint64 startAgent(const QMap<QString, QString> &environmentChanges = {});
+    // The agent's exit code once it has ended by itself, none while it runs on.
+    std::optional<int> waitForAgentToEnd(int timeoutMs);
     // Starts the application the way a user would, with the agent's environment.
     void startApplication();
     // Runs a second agent of the same layout to its end.

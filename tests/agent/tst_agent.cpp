@@ -4,6 +4,7 @@
 #include "DataDirectory.h"
 #include "Identifiers.h"
 #include "Markers.h"
+#include "PrivateBus.h"
 #include "RequiredLogs.h"
 #include "SessionEventSource.h"
 
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void timerTicksWithoutEvents();
     void runsWithoutSessionBus_data();
     void runsWithoutSessionBus();
+    void endsWhenItsSessionBusGoesAway();
 
 private:
     SessionEventSource events;
@@ -593,6 +595,23 @@ void TestAgent::runsWithoutSessionBus()
     QTest::qWait(1000);
     QCOMPARE(AgentSession::messages(), expected);
     QProcess::execute(u"pkill"_s, {u"-f"_s, session.prefix() + u"/bin/vellin"_s});
+}
+
+// A session that ends without a session manager ends its bus, and the agent with it.
+void TestAgent::endsWhenItsSessionBusGoesAway()
+{
+    PrivateBus bus;
+    QVERIFY(!bus.address().isEmpty());
+    AgentSession session;
+    session.installApplication(Application::missing);
+    QStringList expected{startedLine(session.startAgent({{u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address()}})),
+                         u"app missing or in Trash, idling"_s};
+    QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
+
+    bus.end();
+    QCOMPARE(session.waitForAgentToEnd(waitMs), 0);
+    expected.append(u"session bus gone, exiting"_s);
+    QCOMPARE(AgentSession::messages(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestAgent)

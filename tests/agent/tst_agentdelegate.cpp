@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void logsALaunchFailure();
     void ticksOnSessionEvents();
     void ticksHalfASecondAfterTheApplicationEnds();
+    void endsWhenTheSessionBusGoesAway();
 
 private:
     std::unique_ptr<AgentDelegate> makeAgent(const QString &applicationPath);
@@ -267,6 +269,18 @@ void TestAgentDelegate::ticksHalfASecondAfterTheApplicationEnds()
     QVERIFY(processes->launched.isEmpty());
     QTRY_COMPARE(processes->launched.size(), 1);
     QVERIFY(loggedMessages().contains(u"main app terminated"_s));
+}
+
+void TestAgentDelegate::endsWhenTheSessionBusGoesAway()
+{
+    const auto agent = makeAgent(installedApplication());
+    agent->start();
+    QSignalSpy quitting(agent.get(), &AgentDelegate::quitRequested);
+
+    Q_EMIT bus->sessionBusLost();
+
+    QCOMPARE(quitting.size(), 1);
+    QCOMPARE(loggedMessages().constLast(), u"session bus gone, exiting"_s);
 }
 
 QTEST_GUILESS_MAIN(TestAgentDelegate)

@@ -242,6 +242,7 @@ private Q_SLOTS:
     void decidesWhetherTheSessionMayEnd();
     void refusalBringsThePromptForwardAndIsDecidedAfresh();
     void quitsFromTheMenuWhileOwed();
+    void quitsWhenTheSessionBusGoesAway();
     void preparesForUninstalling_data();
     void preparesForUninstalling();
     void answersTheSessionManager_data();
@@ -1123,6 +1124,23 @@ void TestAppDelegate::quitsFromTheMenuWhileOwed()
 
     QCOMPARE(quitting.size(), 1);
     QCOMPARE(loggedSince(before), QStringList{u"[app] terminate requested: reason=none"_s});
+    QCOMPARE(readDraft(configuredLog(u"work"_s), today), u"last words"_s);
+}
+
+// The session ended without a session manager: the drafts are saved on the way out.
+void TestAppDelegate::quitsWhenTheSessionBusGoesAway()
+{
+    writeConfig({{u"work"_s}});
+    launch();
+    delegate->model().setSelectedText(u"last words"_s);
+    QSignalSpy quitting(delegate.get(), &AppDelegate::quitRequested);
+    const qsizetype before = loggedLines();
+
+    Q_EMIT bus->sessionBusLost();
+
+    QCOMPARE(quitting.size(), 1);
+    QCOMPARE(loggedSince(before), (QStringList{u"[app] session bus gone, quitting"_s,
+                                               u"[app] terminate requested: reason=none"_s}));
     QCOMPARE(readDraft(configuredLog(u"work"_s), today), u"last words"_s);
 }
 

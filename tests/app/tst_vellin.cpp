@@ -3,6 +3,7 @@
 #include "Identifiers.h"
 #include "LogicalDay.h"
 #include "OtherProgramWindow.h"
+#include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "TypingWindow.h"
 #include "XTools.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +56,23 @@ QString readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QString modeOf(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return u"missing"_s;
+    return QString::number(status.st_mode & 07777, 8);
+}
+
+// The agent that the EventLog says started last, 0 before one did.
+qint64 startedAgent(const QString &dataHome)
+{
+    const QString log = readAll(dataHome + u"/Vellin/agent.log"_s);
+    const QString marker = u"agent started, pid "_s;
+    const qsizetype at = log.lastIndexOf(marker);
+    return at < 0 ? 0 : log.mid(at + marker.size()).section(u'\n', 0, 0).toLongLong();
+}
+
 QDate logicalToday()
 {
     return logicalDayStart(QDateTime::currentDateTime());
@@ -87,6 +107,8 @@ private Q_SLOTS:
     void savesTypedTextWhenTerminated();
     void offersTheHelperOnTheFirstRun();
     void runsOnceWithoutASessionBus();
+    void registeredAgentLetsGoOfTheCallersStreams();
+    void savesTheDraftAndEndsWhenItsSessionBusGoesAway();
 
 private:
     void writePreferences(const QString &lines);
@@ -386,6 +408,8 @@ void TestVellin::offersTheHelperOnTheFirstRun()
 // Without a session bus the name cannot keep a second copy out; the lock file does.
 void TestVellin::runsOnceWithoutASessionBus()
 {
+    // The usual umask, under which a file made with the default mode is everybody's to read.
+    ::umask(022);
     writeOwedLog();
     QProcessEnvironment withoutBus = QProcessEnvironment::systemEnvironment();
     withoutBus.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/vellin-bus"_s);
@@ -396,6 +420,47 @@ void TestVellin::runsOnceWithoutASessionBus()
     QCOMPARE(second.exitCode, 0);
     QCOMPARE(XTools::visiblePanels().size(), 1);
     QCOMPARE(application->state(), QProcess::Running);
+    QCOMPARE(modeOf(qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/vellin.lock"_s), u"600"_s);
+}
+
+// `vellin --register | cat` ends: the agent it starts holds neither the pipe nor the terminal.
+void TestVellin::registeredAgentLetsGoOfTheCallersStreams()
+{
+    const Run tool = run(u"sh"_s, {u"-c"_s, u"\"$0\" --register | cat"_s, QStringLiteral(VELLIN_PATH)});
+    QCOMPARE(tool.exitCode, 0);
+    QCOMPARE(tool.out, u"status: on\n"_s);
+
+    qint64 agent = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((agent = startedAgent(environment->dataHome())) != 0, waitMs);
+    for (const int stream : {0, 1, 2})
+        QCOMPARE(QFile::symLinkTarget(u"/proc/%1/fd/%2"_s.arg(agent).arg(stream)), u"/dev/null"_s);
+    QVERIFY(::getsid(pid_t(agent)) != ::getsid(0));
+}
+
+// A session that ends without a session manager takes its bus along: the typed text is saved
+// and the application ends.
+void TestVellin::savesTheDraftAndEndsWhenItsSessionBusGoesAway()
+{
+    PrivateBus bus;
+    QVERIFY(!bus.address().isEmpty());
+    QProcessEnvironment onPrivateBus = QProcessEnvironment::systemEnvironment();
+    onPrivateBus.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+    writeOwedLog();
+    start(onPrivateBus);
+    const QString panel = XTools::waitForPanel();
+    QVERIFY(!panel.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
+    XTools::xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"last words"_s});
+
+    bus.end();
+    QVERIFY(application->waitForFinished(waitMs));
+    QCOMPARE(application->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(application->exitCode(), 0);
+    // Typed a moment ago, the text is normally not saved yet (a second after the last key): the
+    // quit saves it.
+    const QString draft = readAll(folder() + u'/' + owedDay() + u"_draft.md"_s);
+    QVERIFY2(draft.endsWith(u"last words"_s), qPrintable(draft));
+    QVERIFY(readAll(environment->dataHome() + u"/Vellin/agent.log"_s).contains(u"[app] session bus gone"_s));
 }
 
 QTEST_GUILESS_MAIN(TestVellin)

@@ -1,6 +1,7 @@
 #include "AppConfig.h"
 #include "AppState.h"
 #include "DataDirectory.h"
+#include "Draft.h"
 #include "EventLog.h"
 #include "Markers.h"
 #include "TestEnvironment.h"
@@ -150,6 +151,52 @@ private Q_SLOTS:
         const AppConfig loaded = loadConfig();
         QCOMPARE(loaded.logs.first().templateText, u"x\ufffdy"_s);
         QCOMPARE(loaded.logs.first().name, u"\ufffd"_s);
+        QVERIFY(logContents().isEmpty());
+    }
+
+    // U+FEFF is also a zero-width no-break space, and text may begin with it: it is kept.
+    void leadingByteOrderMarkReadsBack_data()
+    {
+        static const QString text = u"\ufeffWork"_s;
+        const QDateTime now(QDate(2024, 3, 5), QTime(21, 0));
+        const auto configKeeps = [](auto field) {
+            return std::function<bool()>([field] {
+                AppConfig config = defaultConfig();
+                field(config.logs.first()) = text;
+                saveConfig(config);
+                return loadConfig() == config;
+            });
+        };
+        QTest::addColumn<std::function<bool()>>("keepsIt");
+        QTest::newRow("log id") << configKeeps([](LogConfig &log) -> QString & { return log.id; });
+        QTest::newRow("log name") << configKeeps([](LogConfig &log) -> QString & { return log.name; });
+        QTest::newRow("template") << configKeeps(
+            [](LogConfig &log) -> QString & { return log.templateText; });
+        QTest::newRow("folder") << configKeeps(
+            [](LogConfig &log) -> QString & { return log.folderPath.emplace(); });
+        QTest::newRow("state") << std::function<bool()>([now] {
+            const AppState state{2, text, {{text, {text, u"2024-03-04"_s}}}};
+            saveState(state);
+            return loadState(now) == state;
+        });
+        QTest::newRow("completion of an owed log") << std::function<bool()>([now] {
+            AppConfig config = defaultConfig();
+            config.logs.first().id = text;
+            config.logs.first().folderPath = u"/logs"_s;
+            saveState(AppState{2, u"2024-03-04"_s, {{text, {u"2024-03-04"_s, u"2024-03-05"_s}}}});
+            return currentOwed(config, true, now).isEmpty();
+        });
+        QTest::newRow("draft") << std::function<bool()>([] {
+            const LogConfig log{u"work"_s, u"Work"_s, QDir::homePath(), true, QString(), LogFormat::markdown};
+            return saveDraft(text, log, u"2024-03-05"_s) == DraftSaveResult::savedInFolder &&
+                   readDraft(log, u"2024-03-05"_s) == text;
+        });
+    }
+
+    void leadingByteOrderMarkReadsBack()
+    {
+        QFETCH(std::function<bool()>, keepsIt);
+        QVERIFY(keepsIt());
         QVERIFY(logContents().isEmpty());
     }
 

@@ -460,12 +460,13 @@ private Q_SLOTS:
         QVERIFY(error->description.contains(u"2024-03-05.md"_s));
     }
 
-    void newFileRespectsUmaskAndLeavesNoTemporaryFile()
+    void newFileIsPrivateAndLeavesNoTemporaryFile()
     {
         QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::text), at("2024-03-05 21:05")),
                  std::nullopt);
         const QFileInfo info(folder + u"/2024-03-05.txt"_s);
-        QVERIFY(info.permissions().testFlag(QFileDevice::ReadOther));
+        QVERIFY(info.permissions().testFlag(QFileDevice::ReadOwner));
+        QVERIFY(!(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
     }
 };

@@ -124,14 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzEnvironment::writeFile(draftPathBytes, draftBytes);
     const auto draft = readDraft(log, day);
     if (draft) {
-        // The decoder drops a leading byte-order mark.
         const QByteArray bytes =
             isRegularFile(draftPathBytes) ? contents(draftPathBytes) : QByteArray("\xff");
-        if (draft->toUtf8() != (bytes.startsWith("\xef\xbb\xbf") ? bytes.mid(3) : bytes))
+        if (draft->toUtf8() != bytes)
             std::abort();
     }
-    if (saveDraft(text, log, day) == DraftSaveResult::savedInFolder && !text.startsWith(QChar(0xfeff)) &&
-        readDraft(log, day) != text)
+    if (saveDraft(text, log, day) == DraftSaveResult::savedInFolder && readDraft(log, day) != text)
         std::abort();
     return 0;
 }
