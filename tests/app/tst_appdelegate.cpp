@@ -710,6 +710,9 @@ void TestAppDelegate::savesTheDraftOfALargePaste()
     const QString text = u"Ça déjà été réglé à l'hôtel où la naïve Zoë dînait.\n"_s.repeated(36'000);
     QApplication::clipboard()->setText(text);
     auto *editor = delegate->panel()->findChild<QTextEdit *>();
+    // The keys of the first moments after the panel took the keyboard are kept out; a click ends that.
+    QTRY_VERIFY(delegate->panel()->guardingKeys());
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton);
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(delegate->model().selectedText(), text);
     QTRY_COMPARE_WITH_TIMEOUT(readDraft(configuredLog(u"work"_s), today), std::optional(text), 10000);

@@ -450,6 +450,7 @@ void TestVellin::savesTheDraftAndEndsWhenItsSessionBusGoesAway()
     const QString panel = XTools::waitForPanel();
     QVERIFY(!panel.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(XTools::xdotool({u"getactivewindow"_s}), panel, waitMs);
+    XTools::clickInto(panel);
     XTools::xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"last words"_s});
 
     bus.end();
