@@ -1,7 +1,9 @@
 #include "DesktopSession.h"
 #include "OwedVellin.h"
 
+#include <QScopeGuard>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -165,10 +167,18 @@ void TestDesktops::isOnEveryWorkspace()
 
 void TestDesktops::survivesShowDesktop()
 {
-    if (!desktop->showDesktop(true))
-        QSKIP("Showing the desktop hides no window on this desktop");
-    QTRY_VERIFY_WITH_TIMEOUT(desktop->windows().value(indexOf(desktop->windows(), x11Window)).hidden,
-                             startMs);
+    // Held still until the desktop is seen shown: the prompt would end show-desktop before the
+    // test could see that it hid anything.
+    const auto vellinPid = pid_t(vellin.process.processId());
+    ::kill(vellinPid, SIGSTOP);
+    {
+        const auto resume = qScopeGuard([vellinPid] { ::kill(vellinPid, SIGCONT); });
+        if (!desktop->showDesktop(true))
+            QSKIP("Showing the desktop hides no window on this desktop");
+        QTRY_VERIFY_WITH_TIMEOUT(desktop->windows().value(indexOf(desktop->windows(), prompt)).hidden &&
+                                     desktop->windows().value(indexOf(desktop->windows(), x11Window)).hidden,
+                                 startMs);
+    }
     // The watchdog brings a hidden prompt back on its next tick.
     QTRY_VERIFY2_WITH_TIMEOUT(promptAbove(x11Window), qPrintable(describe(desktop->windows())), backWithinMs);
     desktop->showDesktop(false);
