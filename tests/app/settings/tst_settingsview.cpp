@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTest>
 #include <memory>
@@ -60,6 +61,9 @@ private Q_SLOTS:
     void cleanup();
 
     void windowIsFixedAndReused();
+    void keysCloseTheWindow_data();
+    void keysCloseTheWindow();
+    void escapeEndsAnOpenPopUpFirst();
     void sidebarSwitchesPanes();
     void pickersListEveryValueAndWriteBack();
     void pauseDimsShutdownBlockingOnly();
@@ -142,6 +146,44 @@ void TestSettingsView::windowIsFixedAndReused()
     QCOMPARE(model->pane(), SettingsPane::logs);
     QCOMPARE(view->viewState()->selectedID(), u"second"_s);
     QCOMPARE(byName<QLineEdit>(view.get(), u"Name"_s)->text(), u"second"_s);
+}
+
+void TestSettingsView::keysCloseTheWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+// From a text field, which takes most keys, and from the window itself.
+void TestSettingsView::keysCloseTheWindow()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    makeView(defaultConfig());
+    openLogs();
+    auto *name = byName<QLineEdit>(view.get(), u"Name"_s);
+    QTest::keyClick(name, Qt::Key(key), modifiers);
+    QVERIFY(!view->isVisible());
+    QCOMPARE(name->text(), u"Work"_s);
+
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QTest::keyClick(view.get(), Qt::Key(key), modifiers);
+    QVERIFY(!view->isVisible());
+}
+
+void TestSettingsView::escapeEndsAnOpenPopUpFirst()
+{
+    makeView(defaultConfig());
+    auto *hour = byName<QComboBox>(view.get(), u"Hour"_s);
+    hour->showPopup();
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(view->isVisible());
 }
 
 // The two-second folder check serves only this window: it runs while the window is shown
@@ -356,6 +398,8 @@ void TestSettingsView::removalConfirmation_data()
     QTest::addColumn<QStringList>("remaining");
     QTest::newRow("remove") << u"Remove"_s << QStringList{u"a"_s, u"c"_s};
     QTest::newRow("cancel") << u"Cancel"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
+    QTest::newRow("Return keeps the log") << u"Return"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
+    QTest::newRow("Escape keeps the log") << u"Escape"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
 }
 
 void TestSettingsView::removalConfirmation()
@@ -364,6 +408,7 @@ void TestSettingsView::removalConfirmation()
     QFETCH(QStringList, remaining);
     AppConfig config;
     config.logs = {makeLog(u"a"_s), makeLog(u"b"_s), makeLog(u"c"_s)};
+    config.logs[1].name = u"Reading notes"_s;
     makeView(config);
     openLogs();
     byName<QListWidget>(view.get(), u"Logs"_s)->setCurrentRow(1);
@@ -375,12 +420,23 @@ void TestSettingsView::removalConfirmation()
     QMessageBox *box = view->findChild<QMessageBox *>();
     QVERIFY(box);
     QTRY_VERIFY(box->isVisible());
-    QCOMPARE(box->text(), u"Remove this log?"_s);
+    QCOMPARE(box->windowTitle(), u"Remove this log?"_s);
+    QCOMPARE(box->text(), u"Remove the log “Reading notes”?"_s);
     QCOMPARE(box->informativeText(), u"Files already saved stay on disk."_s);
     QCOMPARE(box->windowModality(), Qt::WindowModal);
-    QAbstractButton *choice = button(box, answer);
-    QVERIFY(choice);
-    choice->click();
+    QCOMPARE(static_cast<QAbstractButton *>(box->defaultButton()), button(box, u"Cancel"_s));
+    // Room for the title beside the title bar's icon and buttons.
+    const QFontMetrics metrics = box->fontMetrics();
+    QCOMPARE_GE(box->width(), metrics.horizontalAdvance(box->windowTitle()) + 8 * metrics.height());
+    if (answer == u"Return") {
+        QTest::keyClick(box, Qt::Key_Return);
+    } else if (answer == u"Escape") {
+        QTest::keyClick(box, Qt::Key_Escape);
+    } else {
+        QAbstractButton *choice = button(box, answer);
+        QVERIFY(choice);
+        choice->click();
+    }
 
     QTRY_VERIFY(!view->viewState()->confirmRemove());
     QStringList saved;
@@ -389,6 +445,7 @@ void TestSettingsView::removalConfirmation()
     }
     QCOMPARE(saved, remaining);
     QCOMPARE(view->viewState()->selectedID(), answer == u"Remove" ? u"a"_s : u"b"_s);
+    QVERIFY(view->isVisible());
 }
 
 void TestSettingsView::nameFieldIsCutWhileTyping()
@@ -601,6 +658,12 @@ void TestSettingsView::screenshots()
         model->setPane(SettingsPane::logs);
         QTest::qWait(200);
         QVERIFY(view->grab().save(folder + u"/settings-logs-missing-%1.png"_s.arg(scheme)));
+        view->viewState()->setConfirmRemove(true);
+        auto *box = view->findChild<QMessageBox *>();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QVERIFY(box->grab().save(folder + u"/settings-remove-%1.png"_s.arg(scheme)));
+        box->reject();
         view.reset();
         model.reset();
     }
