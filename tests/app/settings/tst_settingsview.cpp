@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +80,9 @@ private Q_SLOTS:
     void removalConfirmation();
     void nameFieldIsCutWhileTyping();
     void choosingAFolderEnablesRequired();
+    void chooserStartsAtTheLogsFolder_data();
+    void chooserStartsAtTheLogsFolder();
+    void folderDialogOpensAtItsStartFolder();
     void duplicateFolderShowsTheMessageLine();
     void missingFolderLineFollowsTheFolder();
     void foldersAreWatchedOnlyWhileShown();
@@ -475,7 +481,7 @@ void TestSettingsView::choosingAFolderEnablesRequired()
 
     const QString folder = environment->makeFolder(u"journal"_s);
     QWidget *chooserParent = nullptr;
-    view->setFolderChooser([&](QWidget *parent) {
+    view->setFolderChooser([&](QWidget *parent, const QString &) {
         chooserParent = parent;
         return std::optional<QString>(folder + u"/"_s);
     });
@@ -491,6 +497,61 @@ void TestSettingsView::choosingAFolderEnablesRequired()
     QCOMPARE(savedConfig().logs.first().isRequired, false);
 }
 
+// Folders relative to the home folder; "-" is no folder chosen.
+void TestSettingsView::chooserStartsAtTheLogsFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("no folder") << u"-"_s << QString();
+    QTest::newRow("its folder") << u"Documents/Journal"_s << u"Documents/Journal"_s;
+    QTest::newRow("vanished, its parent") << u"Documents/gone/deeper"_s << u"Documents"_s;
+    QTest::newRow("a file in the way") << u"notes.txt/Journal"_s << QString();
+    QTest::newRow("relative, from home") << u"Documents"_s << u"Documents"_s;
+}
+
+void TestSettingsView::chooserStartsAtTheLogsFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, start);
+    environment->makeFolder(u"Documents/Journal"_s);
+    QFile file(environment->home() + u"/notes.txt"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    AppConfig config = defaultConfig();
+    if (folder == u"Documents") {
+        config.logs.first().folderPath = folder;
+    } else if (folder != u"-") {
+        config.logs.first().folderPath = environment->home() + u'/' + folder;
+    }
+    makeView(config);
+    openLogs();
+    QString shown;
+    view->setFolderChooser([&](QWidget *, const QString &startFolder) {
+        shown = startFolder;
+        return std::optional<QString>();
+    });
+    QTest::mouseClick(button(view.get(), u"Choose…"_s), Qt::LeftButton);
+    const QString home = environment->home();
+    QCOMPARE(shown, start.isEmpty() ? home : home + u'/' + start);
+    QCOMPARE(savedConfig().logs.first().folderPath, config.logs.first().folderPath);
+}
+
+void TestSettingsView::folderDialogOpensAtItsStartFolder()
+{
+    const QString folder = environment->makeFolder(u"Documents/Journal"_s);
+    QWidget parent;
+    QString opened;
+    QTimer::singleShot(0, &parent, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (dialog) {
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    QCOMPARE(LogsPane::chooseFolderWithDialog(&parent, folder), std::nullopt);
+    QCOMPARE(opened, folder);
+}
+
 void TestSettingsView::duplicateFolderShowsTheMessageLine()
 {
     const QString folder = environment->makeFolder(u"journal"_s);
@@ -500,7 +561,7 @@ void TestSettingsView::duplicateFolderShowsTheMessageLine()
     openLogs();
     const QString refusal = u"Another log already uses that folder. Each log needs its own folder."_s;
     std::optional<QString> next = folder;
-    view->setFolderChooser([&](QWidget *) { return next; });
+    view->setFolderChooser([&](QWidget *, const QString &) { return next; });
     QTest::mouseClick(button(view.get(), u"Choose…"_s), Qt::LeftButton);
     QVERIFY(showing(label(view.get(), refusal)));
     QCOMPARE(savedConfig(), config);
@@ -530,7 +591,7 @@ void TestSettingsView::missingFolderLineFollowsTheFolder()
     QVERIFY(!byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->icon().isNull());
 
     const QString other = environment->makeFolder(u"other"_s);
-    view->setFolderChooser([&](QWidget *) { return std::optional<QString>(other); });
+    view->setFolderChooser([&](QWidget *, const QString &) { return std::optional<QString>(other); });
     QTest::mouseClick(button(view.get(), u"Choose…"_s), Qt::LeftButton);
     QVERIFY(!showing(label(view.get(), line)));
     QVERIFY(byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->icon().isNull());
