@@ -69,6 +69,8 @@ private Q_SLOTS:
     void escapeEndsAnOpenPopUpFirst();
     void sidebarSwitchesPanes();
     void pickersListEveryValueAndWriteBack();
+    void pickersPopUpAFewRowsAroundTheChoice_data();
+    void pickersPopUpAFewRowsAroundTheChoice();
     void pauseDimsShutdownBlockingOnly();
     void helperStatusByState_data();
     void helperStatusByState();
@@ -254,6 +256,30 @@ void TestSettingsView::pickersListEveryValueAndWriteBack()
     model->setConfig(outOfRange);
     QCOMPARE(hour->currentText(), QString());
     QCOMPARE(savedConfig().promptHour, 30);
+}
+
+void TestSettingsView::pickersPopUpAFewRowsAroundTheChoice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("hour") << u"Hour"_s;
+    QTest::newRow("minute") << u"Minute"_s;
+}
+
+void TestSettingsView::pickersPopUpAFewRowsAroundTheChoice()
+{
+    QFETCH(QString, name);
+    AppConfig config = defaultConfig();
+    config.promptMinute = 45;
+    makeView(config);
+    auto *picker = byName<QComboBox>(view.get(), name);
+    picker->showPopup();
+    QTRY_VERIFY(picker->view()->isVisible());
+    QAbstractItemView *list = picker->view();
+    const int rows = list->viewport()->height() / list->sizeHintForRow(0);
+    QVERIFY2(rows >= 8 && rows <= 12, qPrintable(QString::number(rows)));
+    QVERIFY(list->visualRect(list->currentIndex()).intersects(list->viewport()->rect()));
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(!picker->view()->isVisible());
 }
 
 void TestSettingsView::pauseDimsShutdownBlockingOnly()
