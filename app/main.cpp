@@ -31,6 +31,12 @@ QStringList argumentsOf(int argc, char *argv[])
     return arguments;
 }
 
+int printInformation(int argc, char *argv[])
+{
+    QTextStream out(stdout);
+    return ToolMode::printInformation(argumentsOf(argc, argv), out);
+}
+
 int runTool(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -71,6 +77,8 @@ QString lockFilePath()
 
 int main(int argc, char *argv[])
 {
+    if (ToolMode::asksForInformation(argumentsOf(argc, argv)))
+        return printInformation(argc, argv);
     if (ToolMode::selected(argumentsOf(argc, argv)))
         return runTool(argc, argv);
     if (!chooseDisplayPlatform()) {

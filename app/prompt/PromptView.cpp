@@ -266,6 +266,8 @@ void PromptView::replaceEditor()
         return;
     m_editor = new QTextEdit(m_editorPage);
     m_editor->setAcceptRichText(false);
+    // As in any form field, Tab leaves the editor; entries are Markdown or plain prose.
+    m_editor->setTabChangesFocus(true);
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setFont(PromptStyle::editor());
     m_editor->document()->setDocumentMargin(0);

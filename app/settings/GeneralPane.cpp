@@ -18,12 +18,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int pickerWidth = 70;
+constexpr int pickerRows = 10;
 
 QComboBox *twoDigitPicker(const QString &name, int count)
 {
     auto *picker = new QComboBox;
     picker->setAccessibleName(name);
     picker->setFixedWidth(pickerWidth);
+    // Styles that pop the list up over the choice, as a menu, show every item down to the
+    // screen's edge and ignore the visible rows; a list pop-up keeps to them.
+    picker->setStyleSheet(u"QComboBox { combobox-popup: 0; }"_s);
+    picker->setMaxVisibleItems(pickerRows);
     for (int value = 0; value < count; ++value) {
         picker->addItem(QString::number(value).rightJustified(2, u'0'));
     }

@@ -8,7 +8,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -94,9 +96,9 @@ void LogsPane::setFolderChooser(FolderChooser chooser)
     m_folderChooser = std::move(chooser);
 }
 
-std::optional<QString> LogsPane::chooseFolderWithDialog(QWidget *parent)
+std::optional<QString> LogsPane::chooseFolderWithDialog(QWidget *parent, const QString &startFolder)
 {
-    QFileDialog dialog(parent, u"Choose the folder where this log's files are saved."_s);
+    QFileDialog dialog(parent, u"Choose the folder where this log's files are saved."_s, startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, u"Choose"_s);
@@ -320,7 +322,24 @@ void LogsPane::chooseFolder()
     if (!log) {
         return;
     }
-    m_state->chooseFolder(log->id, m_folderChooser(window()));
+    m_state->chooseFolder(log->id, m_folderChooser(window(), startFolderFor(*log)));
+}
+
+QString LogsPane::startFolderFor(const LogConfig &log)
+{
+    const std::optional<QString> resolved = log.resolvedFolder();
+    if (!resolved) {
+        return QDir::homePath();
+    }
+    QString folder = *resolved;
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder) {
+            return QDir::homePath();
+        }
+        folder = parent;
+    }
+    return folder;
 }
 
 void LogsPane::editTemplate()

@@ -17,6 +17,7 @@ class QStackedWidget;
 class QToolButton;
 class SettingsModel;
 class SettingsViewState;
+struct LogConfig;
 
 // The Logs pane: the list of logs with add and remove, and the editor of the
 // selected log. Every edit is stored at once.
@@ -25,13 +26,15 @@ class LogsPane : public QWidget
     Q_OBJECT
 
 public:
-    // Asks the user for a folder; nothing when the user cancels.
-    using FolderChooser = std::function<std::optional<QString>(QWidget *parent)>;
+    // Asks the user for a folder, showing startFolder first; nothing when the user cancels.
+    using FolderChooser = std::function<std::optional<QString>(QWidget *parent, const QString &startFolder)>;
 
     LogsPane(SettingsModel *model, SettingsViewState *state, QWidget *parent = nullptr);
 
     void setFolderChooser(FolderChooser chooser);
-    static std::optional<QString> chooseFolderWithDialog(QWidget *parent);
+    static std::optional<QString> chooseFolderWithDialog(QWidget *parent, const QString &startFolder);
+    // The log's folder, or the nearest folder above it that still exists; home without one.
+    static QString startFolderFor(const LogConfig &log);
 
 private:
     QWidget *buildList();

@@ -10,8 +10,10 @@
 #include "VellinStyle.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,6 +41,30 @@ VellinStyle::Symbol paneSymbol(SettingsPane pane)
         return VellinStyle::Symbol::info;
     }
     return VellinStyle::Symbol::gear;
+}
+
+// Names the log, so that the question cannot be answered for another one by mistake.
+QString removalQuestion(const std::optional<LogConfig> &log)
+{
+    if (!log || log->name.trimmed().isEmpty()) {
+        return u"Remove this log?"_s;
+    }
+    return u"Remove the log “%1”?"_s.arg(log->name);
+}
+
+// The message box sizes itself to its buttons, wrapping its one-line note and leaving the
+// window manager to cut the title short beside the title bar's icon and buttons.
+void leaveRoomForTitleAndNote(QMessageBox *box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid) {
+        return;
+    }
+    const QFontMetrics metrics = box->fontMetrics();
+    const int width = std::max(metrics.horizontalAdvance(box->windowTitle()) + 10 * metrics.height(),
+                               metrics.horizontalAdvance(box->informativeText()) + 6 * metrics.height());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 void fillBackground(QWidget *widget, const QColor &color)
@@ -99,6 +125,17 @@ void SettingsView::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (m_model)
         m_model->setWatchingFolders(false);
+}
+
+void SettingsView::keyPressEvent(QKeyEvent *event)
+{
+    // Only keys no control wanted arrive here, so Escape still ends an open pop-up first.
+    if (event->matches(QKeySequence::Cancel) || event->matches(QKeySequence::Close) ||
+        event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_W)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SettingsView::changeEvent(QEvent *event)
@@ -189,13 +226,14 @@ void SettingsView::showRemovalConfirmation()
         return;
     }
     // Attached to the whole window, whichever pane is showing.
-    auto *box = new QMessageBox(QMessageBox::Warning, u"Remove this log?"_s, u"Remove this log?"_s,
-                                QMessageBox::NoButton, this);
+    auto *box = new QMessageBox(QMessageBox::Warning, u"Remove this log?"_s,
+                                removalQuestion(m_viewState->selectedLog()), QMessageBox::NoButton, this);
     box->setInformativeText(u"Files already saved stay on disk."_s);
     QPushButton *remove = box->addButton(u"Remove"_s, QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(remove);
+    // Return must not delete a log.
+    box->setDefaultButton(box->addButton(QMessageBox::Cancel));
     box->setEscapeButton(QMessageBox::Cancel);
+    leaveRoomForTitleAndNote(box);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, m_viewState, [this, box, remove] {

@@ -1,4 +1,6 @@
+#include "BuildFacts.h"
 #include "FakeLoginItem.h"
+#include "HelperControl.h"
 #include "ToolMode.h"
 
 #include <QTest>
@@ -17,6 +19,8 @@ private Q_SLOTS:
     void choosesTheToolOnlyForItsOptions();
     void printsTheStatusAfterEachStep_data();
     void printsTheStatusAfterEachStep();
+    void printsTheUsageOrTheVersion_data();
+    void printsTheUsageOrTheVersion();
 };
 
 void TestToolMode::choosesTheToolOnlyForItsOptions_data()
@@ -97,6 +101,49 @@ void TestToolMode::printsTheStatusAfterEachStep()
     QCOMPARE(ToolMode::run(arguments, loginItem, out), 0);
     QCOMPARE(printed, output);
     QCOMPARE(loginItem.calls, calls);
+}
+
+void TestToolMode::printsTheUsageOrTheVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    const QString version =
+        u"vellin %1 (build %2)\n"_s.arg(BuildFacts::version, HelperControl::buildNumber());
+    QTest::newRow("no arguments") << QStringList() << QString();
+    QTest::newRow("tool options") << QStringList{u"--status"_s, u"--register"_s} << QString();
+    QTest::newRow("case differs") << QStringList{u"--Help"_s, u"--VERSION"_s} << QString();
+    QTest::newRow("part of an argument") << QStringList{u"--help=1"_s, u"--versions"_s} << QString();
+    QTest::newRow("short forms are not ours") << QStringList{u"-h"_s, u"-v"_s} << QString();
+    QTest::newRow("help") << QStringList{u"--help"_s} << u"usage"_s;
+    QTest::newRow("version") << QStringList{u"--version"_s} << version;
+    QTest::newRow("help first") << QStringList{u"x"_s, u"--help"_s, u"--version"_s} << u"usage"_s;
+    QTest::newRow("version first") << QStringList{u"--version"_s, u"--help"_s} << version;
+    QTest::newRow("before the tool's options")
+        << QStringList{u"--register"_s, u"--unregister"_s, u"--help"_s} << u"usage"_s;
+}
+
+// "usage" stands for the help text, checked by its parts a reader relies on.
+void TestToolMode::printsTheUsageOrTheVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+
+    QCOMPARE(ToolMode::asksForInformation(arguments), !expected.isEmpty());
+    if (expected.isEmpty())
+        return;
+    QString printed;
+    QTextStream out(&printed);
+    QCOMPARE(ToolMode::printInformation(arguments, out), 0);
+    if (expected != u"usage") {
+        QCOMPARE(printed, expected);
+    } else {
+        QVERIFY(printed.startsWith(u"Usage: vellin [--register] [--unregister] [--status]\n"));
+        for (const QString &option :
+             {u"--register"_s, u"--unregister"_s, u"--status"_s, u"--help"_s, u"--version"_s})
+            QVERIFY2(printed.contains(u"\n  "_s + option + u' '), qPrintable(option));
+        QVERIFY(printed.endsWith(u".\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestToolMode)

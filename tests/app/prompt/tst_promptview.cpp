@@ -103,6 +103,8 @@ private Q_SLOTS:
     void editorHasFocusAfterFirstShow();
     void typingReportsEveryChangeOnce();
     void typedTextKeepsSpecialSpaces();
+    void tabKeysMoveFocusLikeInAFormField_data();
+    void tabKeysMoveFocusLikeInAFormField();
     void tabClickShowsThatTabInAFreshFocusedEditor();
     void newTextForTheSameTabReachesTheEditorQuietly();
     void unchangedTextIsNotReloadedUnderTheCursor();
@@ -157,6 +159,47 @@ void TestPromptView::typedTextKeepsSpecialSpaces()
     QTRY_VERIFY(currentEditor(shown.view.get())->hasFocus());
     QTest::keyClicks(currentEditor(shown.view.get()), u"!"_s);
     QCOMPARE(shown.model.selectedText(), text + u"!"_s);
+}
+
+void TestPromptView::tabKeysMoveFocusLikeInAFormField_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("focusGoesTo");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << u"next"_s;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                               << u"tab"_s;
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                              << u"editor"_s;
+}
+
+// No key here writes a tab character into the entry.
+void TestPromptView::tabKeysMoveFocusLikeInAFormField()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, focusGoesTo);
+    ShownView shown({tab(u"work"_s, u"Work"_s)}, u"work"_s);
+    QTextEdit *editor = currentEditor(shown.view.get());
+    QTRY_VERIFY(editor->hasFocus());
+    QStringList reported;
+    shown.model.setOnTextChanged([&](const QString &logID) { reported.append(logID); });
+
+    QTest::keyClick(editor, Qt::Key(key), modifiers);
+    QCOMPARE(editor->toPlainText(), u"## Notes\n"_s);
+    QCOMPARE(reported, QStringList());
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QVERIFY(shown.view->isAncestorOf(focused) || focused == shown.view.get());
+    if (focusGoesTo == u"editor") {
+        QCOMPARE(focused, editor);
+    } else if (focusGoesTo == u"tab") {
+        QCOMPARE(focused, tabButtons(shown.view.get()).first());
+    } else {
+        QVERIFY(focused != editor);
+        QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(editor->hasFocus());
+    }
 }
 
 void TestPromptView::tabClickShowsThatTabInAFreshFocusedEditor()

@@ -15,14 +15,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -60,8 +64,13 @@ private Q_SLOTS:
     void cleanup();
 
     void windowIsFixedAndReused();
+    void keysCloseTheWindow_data();
+    void keysCloseTheWindow();
+    void escapeEndsAnOpenPopUpFirst();
     void sidebarSwitchesPanes();
     void pickersListEveryValueAndWriteBack();
+    void pickersPopUpAFewRowsAroundTheChoice_data();
+    void pickersPopUpAFewRowsAroundTheChoice();
     void pauseDimsShutdownBlockingOnly();
     void helperStatusByState_data();
     void helperStatusByState();
@@ -73,6 +82,9 @@ private Q_SLOTS:
     void removalConfirmation();
     void nameFieldIsCutWhileTyping();
     void choosingAFolderEnablesRequired();
+    void chooserStartsAtTheLogsFolder_data();
+    void chooserStartsAtTheLogsFolder();
+    void folderDialogOpensAtItsStartFolder();
     void duplicateFolderShowsTheMessageLine();
     void missingFolderLineFollowsTheFolder();
     void foldersAreWatchedOnlyWhileShown();
@@ -144,6 +156,44 @@ void TestSettingsView::windowIsFixedAndReused()
     QCOMPARE(byName<QLineEdit>(view.get(), u"Name"_s)->text(), u"second"_s);
 }
 
+void TestSettingsView::keysCloseTheWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+// From a text field, which takes most keys, and from the window itself.
+void TestSettingsView::keysCloseTheWindow()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    makeView(defaultConfig());
+    openLogs();
+    auto *name = byName<QLineEdit>(view.get(), u"Name"_s);
+    QTest::keyClick(name, Qt::Key(key), modifiers);
+    QVERIFY(!view->isVisible());
+    QCOMPARE(name->text(), u"Work"_s);
+
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QTest::keyClick(view.get(), Qt::Key(key), modifiers);
+    QVERIFY(!view->isVisible());
+}
+
+void TestSettingsView::escapeEndsAnOpenPopUpFirst()
+{
+    makeView(defaultConfig());
+    auto *hour = byName<QComboBox>(view.get(), u"Hour"_s);
+    hour->showPopup();
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(view->isVisible());
+}
+
 // The two-second folder check serves only this window: it runs while the window is shown
 // and looks again at once when the window comes back.
 void TestSettingsView::foldersAreWatchedOnlyWhileShown()
@@ -206,6 +256,30 @@ void TestSettingsView::pickersListEveryValueAndWriteBack()
     model->setConfig(outOfRange);
     QCOMPARE(hour->currentText(), QString());
     QCOMPARE(savedConfig().promptHour, 30);
+}
+
+void TestSettingsView::pickersPopUpAFewRowsAroundTheChoice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("hour") << u"Hour"_s;
+    QTest::newRow("minute") << u"Minute"_s;
+}
+
+void TestSettingsView::pickersPopUpAFewRowsAroundTheChoice()
+{
+    QFETCH(QString, name);
+    AppConfig config = defaultConfig();
+    config.promptMinute = 45;
+    makeView(config);
+    auto *picker = byName<QComboBox>(view.get(), name);
+    picker->showPopup();
+    QTRY_VERIFY(picker->view()->isVisible());
+    QAbstractItemView *list = picker->view();
+    const int rows = list->viewport()->height() / list->sizeHintForRow(0);
+    QVERIFY2(rows >= 8 && rows <= 12, qPrintable(QString::number(rows)));
+    QVERIFY(list->visualRect(list->currentIndex()).intersects(list->viewport()->rect()));
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(!picker->view()->isVisible());
 }
 
 void TestSettingsView::pauseDimsShutdownBlockingOnly()
@@ -356,6 +430,8 @@ void TestSettingsView::removalConfirmation_data()
     QTest::addColumn<QStringList>("remaining");
     QTest::newRow("remove") << u"Remove"_s << QStringList{u"a"_s, u"c"_s};
     QTest::newRow("cancel") << u"Cancel"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
+    QTest::newRow("Return keeps the log") << u"Return"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
+    QTest::newRow("Escape keeps the log") << u"Escape"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
 }
 
 void TestSettingsView::removalConfirmation()
@@ -364,6 +440,7 @@ void TestSettingsView::removalConfirmation()
     QFETCH(QStringList, remaining);
     AppConfig config;
     config.logs = {makeLog(u"a"_s), makeLog(u"b"_s), makeLog(u"c"_s)};
+    config.logs[1].name = u"Reading notes"_s;
     makeView(config);
     openLogs();
     byName<QListWidget>(view.get(), u"Logs"_s)->setCurrentRow(1);
@@ -375,12 +452,23 @@ void TestSettingsView::removalConfirmation()
     QMessageBox *box = view->findChild<QMessageBox *>();
     QVERIFY(box);
     QTRY_VERIFY(box->isVisible());
-    QCOMPARE(box->text(), u"Remove this log?"_s);
+    QCOMPARE(box->windowTitle(), u"Remove this log?"_s);
+    QCOMPARE(box->text(), u"Remove the log “Reading notes”?"_s);
     QCOMPARE(box->informativeText(), u"Files already saved stay on disk."_s);
     QCOMPARE(box->windowModality(), Qt::WindowModal);
-    QAbstractButton *choice = button(box, answer);
-    QVERIFY(choice);
-    choice->click();
+    QCOMPARE(static_cast<QAbstractButton *>(box->defaultButton()), button(box, u"Cancel"_s));
+    // Room for the title beside the title bar's icon and buttons.
+    const QFontMetrics metrics = box->fontMetrics();
+    QCOMPARE_GE(box->width(), metrics.horizontalAdvance(box->windowTitle()) + 8 * metrics.height());
+    if (answer == u"Return") {
+        QTest::keyClick(box, Qt::Key_Return);
+    } else if (answer == u"Escape") {
+        QTest::keyClick(box, Qt::Key_Escape);
+    } else {
+        QAbstractButton *choice = button(box, answer);
+        QVERIFY(choice);
+        choice->click();
+    }
 
     QTRY_VERIFY(!view->viewState()->confirmRemove());
     QStringList saved;
@@ -389,6 +477,7 @@ void TestSettingsView::removalConfirmation()
     }
     QCOMPARE(saved, remaining);
     QCOMPARE(view->viewState()->selectedID(), answer == u"Remove" ? u"a"_s : u"b"_s);
+    QVERIFY(view->isVisible());
 }
 
 void TestSettingsView::nameFieldIsCutWhileTyping()
@@ -418,7 +507,7 @@ void TestSettingsView::choosingAFolderEnablesRequired()
 
     const QString folder = environment->makeFolder(u"journal"_s);
     QWidget *chooserParent = nullptr;
-    view->setFolderChooser([&](QWidget *parent) {
+    view->setFolderChooser([&](QWidget *parent, const QString &) {
         chooserParent = parent;
         return std::optional<QString>(folder + u"/"_s);
     });
@@ -434,6 +523,61 @@ void TestSettingsView::choosingAFolderEnablesRequired()
     QCOMPARE(savedConfig().logs.first().isRequired, false);
 }
 
+// Folders relative to the home folder; "-" is no folder chosen.
+void TestSettingsView::chooserStartsAtTheLogsFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("no folder") << u"-"_s << QString();
+    QTest::newRow("its folder") << u"Documents/Journal"_s << u"Documents/Journal"_s;
+    QTest::newRow("vanished, its parent") << u"Documents/gone/deeper"_s << u"Documents"_s;
+    QTest::newRow("a file in the way") << u"notes.txt/Journal"_s << QString();
+    QTest::newRow("relative, from home") << u"Documents"_s << u"Documents"_s;
+}
+
+void TestSettingsView::chooserStartsAtTheLogsFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, start);
+    environment->makeFolder(u"Documents/Journal"_s);
+    QFile file(environment->home() + u"/notes.txt"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    AppConfig config = defaultConfig();
+    if (folder == u"Documents") {
+        config.logs.first().folderPath = folder;
+    } else if (folder != u"-") {
+        config.logs.first().folderPath = environment->home() + u'/' + folder;
+    }
+    makeView(config);
+    openLogs();
+    QString shown;
+    view->setFolderChooser([&](QWidget *, const QString &startFolder) {
+        shown = startFolder;
+        return std::optional<QString>();
+    });
+    QTest::mouseClick(button(view.get(), u"Choose…"_s), Qt::LeftButton);
+    const QString home = environment->home();
+    QCOMPARE(shown, start.isEmpty() ? home : home + u'/' + start);
+    QCOMPARE(savedConfig().logs.first().folderPath, config.logs.first().folderPath);
+}
+
+void TestSettingsView::folderDialogOpensAtItsStartFolder()
+{
+    const QString folder = environment->makeFolder(u"Documents/Journal"_s);
+    QWidget parent;
+    QString opened;
+    QTimer::singleShot(0, &parent, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (dialog) {
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    QCOMPARE(LogsPane::chooseFolderWithDialog(&parent, folder), std::nullopt);
+    QCOMPARE(opened, folder);
+}
+
 void TestSettingsView::duplicateFolderShowsTheMessageLine()
 {
     const QString folder = environment->makeFolder(u"journal"_s);
@@ -443,7 +587,7 @@ void TestSettingsView::duplicateFolderShowsTheMessageLine()
     openLogs();
     const QString refusal = u"Another log already uses that folder. Each log needs its own folder."_s;
     std::optional<QString> next = folder;
-    view->setFolderChooser([&](QWidget *) { return next; });
+    view->setFolderChooser([&](QWidget *, const QString &) { return next; });
     QTest::mouseClick(button(view.get(), u"Choose…"_s), Qt::LeftButton);
     QVERIFY(showing(label(view.get(), refusal)));
     QCOMPARE(savedConfig(), config);
@@ -473,7 +617,7 @@ void TestSettingsView::missingFolderLineFollowsTheFolder()
     QVERIFY(!byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->icon().isNull());
 
     const QString other = environment->makeFolder(u"other"_s);
-    view->setFolderChooser([&](QWidget *) { return std::optional<QString>(other); });
+    view->setFolderChooser([&](QWidget *, const QString &) { return std::optional<QString>(other); });
     QTest::mouseClick(button(view.get(), u"Choose…"_s), Qt::LeftButton);
     QVERIFY(!showing(label(view.get(), line)));
     QVERIFY(byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->icon().isNull());
@@ -601,6 +745,12 @@ void TestSettingsView::screenshots()
         model->setPane(SettingsPane::logs);
         QTest::qWait(200);
         QVERIFY(view->grab().save(folder + u"/settings-logs-missing-%1.png"_s.arg(scheme)));
+        view->viewState()->setConfirmRemove(true);
+        auto *box = view->findChild<QMessageBox *>();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QVERIFY(box->grab().save(folder + u"/settings-remove-%1.png"_s.arg(scheme)));
+        box->reject();
         view.reset();
         model.reset();
     }
