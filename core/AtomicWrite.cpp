@@ -1,5 +1,7 @@
 #include "AtomicWrite.h"
 
+#include "FileDescriptor.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -65,22 +67,6 @@ void removeStaleTemporaries(const QByteArray &folder)
     ::closedir(directory);
 }
 
-// Closes the descriptor on every path out.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    const int fd;
-};
-
 // Private from the start: a journal is nobody else's business, whatever the umask allows.
 int createTemporary(const QByteArray &path)
 {
@@ -90,22 +76,6 @@ int createTemporary(const QByteArray &path)
     if (fd < 0 && errno == EEXIST && ::unlink(path.constData()) == 0)
         fd = ::open(path.constData(), flags, 0600);
     return fd;
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written == 0)
-            errno = EIO;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
 }
 
 // A link is written through to its target, as the user who made it expects.
@@ -136,7 +106,7 @@ int renameWithoutReplacing(const QByteArray &from, const QByteArray &to)
 
 void syncFolder(const QByteArray &folder)
 {
-    const Descriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.fd >= 0)
         ::fsync(directory.fd);
 }
@@ -157,12 +127,12 @@ std::optional<int> writeAtomically(const QByteArray &path, const QByteArray &byt
     const QByteArray temporary = temporaryPathFor(target);
     int error = 0;
     {
-        const Descriptor file(createTemporary(temporary));
+        const FileDescriptor file(createTemporary(temporary));
         if (file.fd < 0)
             return errno;
         if (exists && S_ISREG(existing.st_mode))
             ::fchmod(file.fd, existing.st_mode & 07777);
-        if (!writeAll(file.fd, bytes) || ::fsync(file.fd) != 0)
+        if (!file.writeAll(bytes) || ::fsync(file.fd) != 0)
             error = errno;
     }
     if (!error) {

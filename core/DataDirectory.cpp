@@ -1,6 +1,7 @@
 #include "DataDirectory.h"
 
 #include "AtomicWrite.h"
+#include "FileDescriptor.h"
 #include "JsonRead.h"
 
 #include <QFile>
@@ -22,25 +23,6 @@ bool sameValue(const std::string &kept, const char *value)
 {
     return value ? kept == value : kept.empty();
 }
-
-// Closes the descriptor on every path out.
-class ReadOnlyFile
-{
-public:
-    explicit ReadOnlyFile(const QByteArray &nativePath)
-        : fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
-    {
-    }
-    ~ReadOnlyFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ReadOnlyFile(const ReadOnlyFile &) = delete;
-    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
-
-    const int fd;
-};
 
 struct Location
 {
@@ -127,7 +109,7 @@ std::optional<QByteArray> readWholeFile(const QString &path)
 // file (or a link to one) is read: a FIFO or a device under the name could block for good.
 std::optional<QByteArray> readWholeFile(const QByteArray &nativePath)
 {
-    const ReadOnlyFile file(nativePath);
+    const FileDescriptor file(::open(nativePath.constData(), FileDescriptor::readFlags));
     struct stat status = {};
     if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;

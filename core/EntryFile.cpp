@@ -1,6 +1,7 @@
 #include "EntryFile.h"
 
 #include "AtomicWrite.h"
+#include "FileDescriptor.h"
 #include "LogicalDay.h"
 
 #include <QFile>
@@ -79,25 +80,6 @@ std::optional<QList<QByteArray>> namesBeginningWith(const QByteArray &folder, co
     return names;
 }
 
-// Closes the descriptor on every path out.
-class OpenEntryFile
-{
-public:
-    explicit OpenEntryFile(const QByteArray &path)
-        : fd(::open(path.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
-    {
-    }
-    ~OpenEntryFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    OpenEntryFile(const OpenEntryFile &) = delete;
-    OpenEntryFile &operator=(const OpenEntryFile &) = delete;
-
-    const int fd;
-};
-
 QByteArray separatorBefore(int fd, off_t length)
 {
     if (length == 0)
@@ -106,28 +88,12 @@ QByteArray separatorBefore(int fd, off_t length)
     return ::pread(fd, &lastByte, 1, length - 1) == 1 && lastByte == '\n' ? QByteArray() : QByteArray("\n\n");
 }
 
-// A short write goes on with the rest, so that a failure gives its real reason.
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written == 0)
-            errno = EIO;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 // The block reaches the disk before the completion is saved.
 std::optional<StoreError> appendToEntryFile(const QByteArray &path, const QString &block,
                                             const BeforeEntryWrite &beforeWrite)
 {
-    const OpenEntryFile file(path);
+    const FileDescriptor file(
+        ::open(path.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.fd < 0)
         return fileError(path, errno);
     struct stat status = {};
@@ -140,7 +106,7 @@ std::optional<StoreError> appendToEntryFile(const QByteArray &path, const QStrin
         if (auto error = beforeWrite(EntryAppend{path, qint64(status.st_size), bytes}))
             return error;
     }
-    if (!writeAll(file.fd, bytes) || ::fdatasync(file.fd) != 0) {
+    if (!file.writeAll(bytes) || ::fdatasync(file.fd) != 0) {
         const int error = errno;
         // A block cut short, by a full disk say, is taken back out: the file stays as it was.
         if (::ftruncate(file.fd, status.st_size) == 0)

@@ -1,6 +1,7 @@
 #include "EventLog.h"
 
 #include "DataDirectory.h"
+#include "FileDescriptor.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,25 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Creates the log private, and closes the descriptor (dropping its lock) on every path out.
-class OpenLog
-{
-public:
-    explicit OpenLog(const QByteArray &path)
-        : fd(::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600))
-    {
-    }
-    ~OpenLog()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    OpenLog(const OpenLog &) = delete;
-    OpenLog &operator=(const OpenLog &) = delete;
-
-    const int fd;
-};
 
 bool isSameFile(int fd, const QByteArray &path)
 {
@@ -61,7 +43,8 @@ void writeLine(const QByteArray &path, const QByteArray &rotatedPath, const QByt
     // rotation happens under an exclusive lock on the file being rotated. A writer
     // that finds its file renamed underneath it starts over on the new one.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        OpenLog log(path);
+        // Created private; closing it drops its lock on every path out.
+        const FileDescriptor log(::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
         if (log.fd < 0)
             return;
         if (::flock(log.fd, LOCK_EX) != 0 || !isSameFile(log.fd, path))

@@ -1,6 +1,7 @@
 #include "PendingEntry.h"
 
 #include "DataDirectory.h"
+#include "FileDescriptor.h"
 #include "JsonRead.h"
 #include "JsonWriter.h"
 
@@ -32,28 +33,9 @@ std::optional<qint64> wholeNumber(std::optional<JsonRead::Element> element)
     return qint64(number);
 }
 
-// Closes the descriptor on every path out.
-class ReadOnlyFile
-{
-public:
-    explicit ReadOnlyFile(const QByteArray &path)
-        : fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
-    {
-    }
-    ~ReadOnlyFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ReadOnlyFile(const ReadOnlyFile &) = delete;
-    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
-
-    const int fd;
-};
-
 std::optional<QByteArray> readAt(const QByteArray &path, qint64 offset, qint64 length)
 {
-    const ReadOnlyFile file(path);
+    const FileDescriptor file(::open(path.constData(), FileDescriptor::readFlags));
     struct stat status = {};
     if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || status.st_size < offset + length)
         return std::nullopt;
