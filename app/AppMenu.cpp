@@ -29,6 +29,11 @@ QIcon drawnIcon()
 
 } // namespace
 
+QIcon AppMenu::appIcon()
+{
+    return QIcon::fromTheme(u"com.quorvane.vellin"_s, drawnIcon());
+}
+
 AppMenu::AppMenu()
     : m_menu(new QMenu),
       m_trayIcon(new QSystemTrayIcon(QIcon::fromTheme(u"com.quorvane.vellin-symbolic"_s, drawnIcon()), this))

@@ -1,3 +1,5 @@
+#include "AboutBox.h"
+#include "AboutText.h"
 #include "DataDirectory.h"
 #include "FakeLoginItem.h"
 #include "HelperControl.h"
@@ -18,12 +20,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +95,7 @@ private Q_SLOTS:
     void formatAndTemplateWriteBack();
     void vanishedSelectionShowsThePlaceholder();
     void aboutShowsVersionAndRunsActions();
+    void aboutBoxSaysWhatVellinIs();
     void emptyVersionShowsNothingAfterVersion();
     void everyFocusableControlHasAName();
     void screenshots();
@@ -673,14 +678,33 @@ void TestSettingsView::aboutShowsVersionAndRunsActions()
     QVERIFY(showing(label(view.get(), u"1.2.3"_s)));
     QTest::mouseClick(button(view.get(), u"Check for Updates…"_s), Qt::LeftButton);
     QCOMPARE(checks, 1);
-    for (const QString &link : {u"Homepage"_s, u"Privacy Policy"_s, u"Terms of Service"_s}) {
-        QLabel *linkLabel = byName<QLabel>(view.get(), link);
-        QVERIFY2(linkLabel && linkLabel->text().contains(u"href=\"https://"_s), qPrintable(link));
-        QVERIFY(linkLabel->openExternalLinks());
-    }
-    QLabel *support = byName<QLabel>(view.get(), u"Support address"_s);
-    QVERIFY(support->text().contains(u'@'));
-    QVERIFY(support->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(showing(label(view.get(), AboutText::licence.toString())));
+    // A build that names no address shows no link, no support address and no empty Links box.
+    for (const QString &link :
+         {u"Homepage"_s, u"Privacy Policy"_s, u"Terms of Service"_s, u"Support address"_s})
+        QVERIFY2(!byName<QLabel>(view.get(), link), qPrintable(link));
+    QVERIFY(!label(view.get(), u"Support:"_s));
+    for (const QGroupBox *box : view->findChildren<QGroupBox *>())
+        QVERIFY(box->title() != u"Links"_s);
+}
+
+void TestSettingsView::aboutBoxSaysWhatVellinIs()
+{
+    QPixmap square(32, 32);
+    square.fill(Qt::red);
+    AboutBox box(QIcon(square), u"1.2.3"_s, u"45"_s);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.windowTitle(), u"About Vellin"_s);
+    QVERIFY(showing(label(&box, u"Vellin"_s)));
+    QVERIFY(showing(label(&box, AboutText::summary.toString())));
+    QVERIFY(showing(label(&box, u"Version 1.2.3 (build 45)"_s)));
+    QVERIFY(showing(label(&box, AboutText::licence.toString())));
+    QLabel *icon = byName<QLabel>(&box, u"Vellin icon"_s);
+    QVERIFY(icon && !icon->pixmap().isNull());
+    // The old box was 164×72 and cut its own title short.
+    QVERIFY(box.width() >= box.fontMetrics().horizontalAdvance(AboutText::summary.toString()));
+    QVERIFY(box.height() > icon->height());
 }
 
 void TestSettingsView::emptyVersionShowsNothingAfterVersion()
@@ -751,6 +775,11 @@ void TestSettingsView::screenshots()
         QTRY_VERIFY(box->isVisible());
         QVERIFY(box->grab().save(folder + u"/settings-remove-%1.png"_s.arg(scheme)));
         box->reject();
+        AboutBox about(QApplication::style()->standardIcon(QStyle::SP_DesktopIcon), u"0.1.0"_s, u"1"_s);
+        about.setPalette(palette);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QVERIFY(about.grab().save(folder + u"/about-box-%1.png"_s.arg(scheme)));
         view.reset();
         model.reset();
     }
