@@ -1,6 +1,7 @@
 #include "AboutBox.h"
 #include "AboutText.h"
 #include "DataDirectory.h"
+#include "ElidedLabel.h"
 #include "FakeLoginItem.h"
 #include "HelperControl.h"
 #include "Markers.h"
@@ -13,6 +14,7 @@
 #include "WidgetLookup.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,6 +100,10 @@ private Q_SLOTS:
     void aboutBoxSaysWhatVellinIs();
     void emptyVersionShowsNothingAfterVersion();
     void everyFocusableControlHasAName();
+    void pickersAreHeardAsHourAndMinute();
+    void sidebarRowsArePageTabs();
+    void formatSegmentsAreRadioButtons();
+    void logRowsAndFolderFieldSayWhatIsWrong();
     void screenshots();
 
 private:
@@ -522,7 +528,7 @@ void TestSettingsView::choosingAFolderEnablesRequired()
     QVERIFY(required->isEnabled());
     QVERIFY(!showing(note));
     QVERIFY(byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->icon().isNull());
-    QCOMPARE(byName<QLabel>(view.get(), u"Folder"_s)->text(), folder);
+    QCOMPARE(byName<QLabel>(view.get(), u"Folder: "_s + folder)->text(), folder);
 
     toggle(required);
     QCOMPARE(savedConfig().logs.first().isRequired, false);
@@ -734,6 +740,85 @@ void TestSettingsView::everyFocusableControlHasAName()
             QVERIFY2(named, widget->metaObject()->className());
         }
     }
+}
+
+void TestSettingsView::pickersAreHeardAsHourAndMinute()
+{
+    AppConfig config = defaultConfig();
+    config.promptHour = 18;
+    config.promptMinute = 22;
+    makeView(config);
+    for (const auto &[name, shown] : {std::pair{u"Hour"_s, u"18"_s}, std::pair{u"Minute"_s, u"22"_s}}) {
+        QAccessibleInterface *picker =
+            QAccessible::queryAccessibleInterface(byName<QComboBox>(view.get(), name));
+        QVERIFY(picker);
+        QCOMPARE(picker->role(), QAccessible::ComboBox);
+        QCOMPARE(picker->text(QAccessible::Value), shown);
+        // Linux announces a combo box by its current text; the description carries the name.
+        const QString heard = picker->text(QAccessible::Name) + u' ' + picker->text(QAccessible::Description);
+        QVERIFY2(heard.contains(name), qPrintable(heard));
+    }
+}
+
+void TestSettingsView::sidebarRowsArePageTabs()
+{
+    makeView(defaultConfig());
+    QAccessibleInterface *general = QAccessible::queryAccessibleInterface(button(view.get(), u"General"_s));
+    QAccessibleInterface *logs = QAccessible::queryAccessibleInterface(button(view.get(), u"Logs"_s));
+    QCOMPARE(general->role(), QAccessible::PageTab);
+    QCOMPARE(logs->text(QAccessible::Name), u"Logs"_s);
+    QVERIFY(general->state().selected);
+    QVERIFY(!logs->state().selected);
+    QVERIFY(!logs->state().checkable);
+
+    QVERIFY(logs->actionInterface());
+    logs->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(model->pane(), SettingsPane::logs);
+    QVERIFY(logs->state().selected);
+    QVERIFY(!general->state().selected);
+}
+
+void TestSettingsView::formatSegmentsAreRadioButtons()
+{
+    makeView(defaultConfig());
+    openLogs();
+    QAccessibleInterface *markdown =
+        QAccessible::queryAccessibleInterface(button(view.get(), u"Markdown (.md)"_s));
+    QAccessibleInterface *text =
+        QAccessible::queryAccessibleInterface(button(view.get(), u"Plain text (.txt)"_s));
+    QCOMPARE(markdown->role(), QAccessible::RadioButton);
+    QCOMPARE(text->role(), QAccessible::RadioButton);
+    QCOMPARE(text->text(QAccessible::Name), u"Plain text (.txt)"_s);
+    QVERIFY(markdown->state().checked);
+    QVERIFY(!text->state().checked);
+    text->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(savedConfig().logs.first().format, LogFormat::text);
+    QVERIFY(text->state().checked);
+    QVERIFY(!markdown->state().checked);
+}
+
+void TestSettingsView::logRowsAndFolderFieldSayWhatIsWrong()
+{
+    const QString folder = environment->makeFolder(u"journal"_s);
+    AppConfig config;
+    config.logs = {makeLog(u"Work"_s, folder), makeLog(u"Gone"_s, environment->home() + u"/gone"_s),
+                   makeLog(u"Reading"_s)};
+    makeView(config);
+    openLogs();
+    auto *list = byName<QListWidget>(view.get(), u"Logs"_s);
+    QAccessibleTableInterface *rows = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    QVERIFY(rows);
+    QCOMPARE(rows->cellAt(0, 0)->text(QAccessible::Name), u"Work"_s);
+    QCOMPARE(rows->cellAt(1, 0)->text(QAccessible::Name), u"Gone, folder not found"_s);
+    QVERIFY(rows->cellAt(1, 0)->text(QAccessible::Description).contains(u"not found"_s));
+    QCOMPARE(rows->cellAt(2, 0)->text(QAccessible::Name), u"Reading, no folder"_s);
+
+    auto *field = view->findChild<ElidedLabel *>();
+    QVERIFY(field);
+    QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), u"Folder: "_s + folder);
+    list->setCurrentRow(2);
+    QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name),
+             u"Folder: No folder chosen"_s);
 }
 
 void TestSettingsView::screenshots()
