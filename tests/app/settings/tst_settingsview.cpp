@@ -528,7 +528,9 @@ void TestSettingsView::choosingAFolderEnablesRequired()
     QVERIFY(required->isEnabled());
     QVERIFY(!showing(note));
     QVERIFY(byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->icon().isNull());
-    QCOMPARE(byName<QLabel>(view.get(), u"Folder: "_s + folder)->text(), folder);
+    const QLabel *field = byName<QLabel>(view.get(), u"Folder: "_s + folder);
+    QVERIFY(field);
+    QCOMPARE(field->text(), folder);
 
     toggle(required);
     QCOMPARE(savedConfig().logs.first().isRequired, false);
