@@ -31,7 +31,9 @@ QIcon drawnIcon()
 
 QIcon AppMenu::appIcon()
 {
-    return QIcon::fromTheme(u"com.quorvane.vellin"_s, drawnIcon());
+    const QIcon themed = QIcon::fromTheme(u"com.quorvane.vellin"_s);
+    // A theme can list the scalable icon where no SVG reader is installed to draw it.
+    return themed.pixmap(64, 64).isNull() ? drawnIcon() : themed;
 }
 
 AppMenu::AppMenu()
