@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "AboutBox.h"
 #include "Alert.h"
 #include "AppMenu.h"
 #include "BuildFacts.h"
@@ -644,8 +645,13 @@ void AppDelegate::scheduleUpdateCheckLifts()
 
 void AppDelegate::showAbout()
 {
-    QMessageBox::about(nullptr, u"About Vellin"_s,
-                       u"Vellin %1 (build %2)"_s.arg(BuildFacts::version, HelperControl::buildNumber()));
+    // One About window, kept and brought forward again, as the settings window is.
+    if (!m_aboutBox)
+        m_aboutBox = std::make_unique<AboutBox>(AppMenu::appIcon(), BuildFacts::version.toString(),
+                                                HelperControl::buildNumber());
+    m_aboutBox->show();
+    m_aboutBox->raise();
+    m_aboutBox->activateWindow();
 }
 
 void AppDelegate::refreshHelperRegistration()

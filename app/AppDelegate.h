@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class AboutBox;
 class AppMenu;
 class InputIdle;
 class ProgramBus;
@@ -144,6 +145,7 @@ private:
     std::unique_ptr<AppMenu> m_menu;
     std::unique_ptr<PromptPanel> m_panel;
     std::unique_ptr<SettingsView> m_settingsWindow;
+    std::unique_ptr<AboutBox> m_aboutBox;
     bool m_promptActive = false;
     QTimer m_watchdog;
     QSet<QString> m_dirty;

@@ -29,6 +29,13 @@ QIcon drawnIcon()
 
 } // namespace
 
+QIcon AppMenu::appIcon()
+{
+    const QIcon themed = QIcon::fromTheme(u"com.quorvane.vellin"_s);
+    // A theme can list the scalable icon where no SVG reader is installed to draw it.
+    return themed.pixmap(64, 64).isNull() ? drawnIcon() : themed;
+}
+
 AppMenu::AppMenu()
     : m_menu(new QMenu),
       m_trayIcon(new QSystemTrayIcon(QIcon::fromTheme(u"com.quorvane.vellin-symbolic"_s, drawnIcon()), this))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 
 class QAction;
@@ -22,6 +23,8 @@ public:
     QAction *checkForUpdatesAction() const { return m_checkForUpdatesAction; }
     QAction *settingsAction() const { return m_settingsAction; }
     QAction *quitAction() const { return m_quitAction; }
+    // Vellin's full-colour icon, or the drawn one when the icon theme has none.
+    static QIcon appIcon();
 
     // Ctrl+, and Ctrl+Q work while this window has the keyboard.
     void addShortcutsTo(QWidget *window);

@@ -1,5 +1,6 @@
 #include "PromptTabButton.h"
 
+#include "AccessibleButton.h"
 #include "PromptStyle.h"
 #include "VellinStyle.h"
 
@@ -11,6 +12,7 @@ using namespace Qt::StringLiterals;
 
 PromptTabButton::PromptTabButton(QWidget *parent) : QAbstractButton(parent)
 {
+    AccessibleButton::expose(this, QAccessible::PageTab);
     setFont(PromptStyle::callout());
     setFocusPolicy(Qt::TabFocus);
     setCheckable(true);

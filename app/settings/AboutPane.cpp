@@ -1,5 +1,7 @@
 #include "AboutPane.h"
 
+#include "AboutText.h"
+#include "BuildFacts.h"
 #include "SettingsModel.h"
 #include "SettingsStyle.h"
 
@@ -25,6 +27,21 @@ QLabel *link(const QString &text, const QString &address)
     return label;
 }
 
+QLayout *supportRow(const QString &address)
+{
+    auto *support = new QLabel(address);
+    support->setTextFormat(Qt::PlainText);
+    support->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    support->setFocusPolicy(Qt::StrongFocus);
+    support->setAccessibleName(u"Support address"_s);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(new QLabel(u"Support:"_s));
+    row->addWidget(support);
+    row->addStretch();
+    return row;
+}
+
 } // namespace
 
 AboutPane::AboutPane(SettingsModel *model, const QString &version, QWidget *parent)
@@ -34,7 +51,8 @@ AboutPane::AboutPane(SettingsModel *model, const QString &version, QWidget *pare
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     column->addWidget(buildIdentity(version));
-    column->addWidget(buildLinks());
+    if (QWidget *links = buildLinks())
+        column->addWidget(links);
 }
 
 QWidget *AboutPane::buildIdentity(const QString &version)
@@ -50,6 +68,8 @@ QWidget *AboutPane::buildIdentity(const QString &version)
     content->setSpacing(4);
     content->addWidget(name);
     content->addWidget(versionLabel);
+    content->addSpacing(4);
+    content->addWidget(SettingsStyle::note(AboutText::licence.toString()));
     content->addSpacing(6);
     content->addWidget(checkForUpdates, 0, Qt::AlignLeft);
     return SettingsStyle::groupBox(QString(), content);
@@ -57,22 +77,27 @@ QWidget *AboutPane::buildIdentity(const QString &version)
 
 QWidget *AboutPane::buildLinks()
 {
-    auto *support = new QLabel(QStringLiteral(VELLIN_SUPPORT_EMAIL));
-    support->setTextFormat(Qt::PlainText);
-    support->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    support->setFocusPolicy(Qt::StrongFocus);
-    support->setAccessibleName(u"Support address"_s);
-    auto *supportRow = new QHBoxLayout;
-    supportRow->setSpacing(6);
-    supportRow->addWidget(new QLabel(u"Support:"_s));
-    supportRow->addWidget(support);
-    supportRow->addStretch();
-
+    const struct
+    {
+        QString text;
+        QStringView address;
+    } links[] = {
+        {u"Homepage"_s, BuildFacts::homepageUrl},
+        {u"Privacy Policy"_s, BuildFacts::privacyUrl},
+        {u"Terms of Service"_s, BuildFacts::termsUrl},
+    };
     auto *content = new QVBoxLayout;
     content->setSpacing(10);
-    content->addWidget(link(u"Homepage"_s, QStringLiteral(VELLIN_HOMEPAGE_URL)), 0, Qt::AlignLeft);
-    content->addWidget(link(u"Privacy Policy"_s, QStringLiteral(VELLIN_PRIVACY_URL)), 0, Qt::AlignLeft);
-    content->addWidget(link(u"Terms of Service"_s, QStringLiteral(VELLIN_TERMS_URL)), 0, Qt::AlignLeft);
-    content->addLayout(supportRow);
+    for (const auto &each : links) {
+        if (!each.address.isEmpty())
+            content->addWidget(link(each.text, each.address.toString()), 0, Qt::AlignLeft);
+    }
+    if (!BuildFacts::supportEmail.isEmpty())
+        content->addLayout(supportRow(BuildFacts::supportEmail.toString()));
+    // A build that names no address shows no empty box.
+    if (content->isEmpty()) {
+        delete content;
+        return nullptr;
+    }
     return SettingsStyle::groupBox(u"Links"_s, content);
 }

@@ -5,7 +5,8 @@
 
 class SettingsModel;
 
-// The About pane: name, version, the update check, links and the support address.
+// The About pane: name, version, licence, the update check, and the links and support
+// address the build names.
 class AboutPane : public QWidget
 {
     Q_OBJECT
@@ -15,7 +16,8 @@ public:
 
 private:
     QWidget *buildIdentity(const QString &version);
-    QWidget *buildLinks();
+    // None when the build names no address.
+    static QWidget *buildLinks();
 
     QPointer<SettingsModel> m_model;
 };

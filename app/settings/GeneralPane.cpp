@@ -24,6 +24,9 @@ QComboBox *twoDigitPicker(const QString &name, int count)
 {
     auto *picker = new QComboBox;
     picker->setAccessibleName(name);
+    // On Linux a combo box is announced by its current text, not its name: the description
+    // is what tells "18" as the hour.
+    picker->setAccessibleDescription(name);
     picker->setFixedWidth(pickerWidth);
     // Styles that pop the list up over the choice, as a menu, show every item down to the
     // screen's edge and ignore the visible rows; a list pop-up keeps to them.

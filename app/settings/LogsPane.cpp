@@ -1,5 +1,6 @@
 #include "LogsPane.h"
 
+#include "AccessibleButton.h"
 #include "ElidedLabel.h"
 #include "LogListDelegate.h"
 #include "SettingsModel.h"
@@ -43,9 +44,21 @@ QToolButton *listButton(const QString &text, const QString &name)
     return button;
 }
 
+// A row whose log cannot be written says so in its symbol, its tooltip and to a screen reader,
+// which reads neither.
+void markRow(QListWidgetItem *item, const QIcon &warning, const QString &spokenName, const QString &why)
+{
+    item->setIcon(warning);
+    item->setToolTip(why);
+    item->setData(Qt::AccessibleTextRole, spokenName);
+    item->setData(Qt::AccessibleDescriptionRole, why);
+}
+
 QPushButton *formatSegment(const QString &text)
 {
-    auto *segment = new QPushButton(text);
+    auto *segment = new QPushButton;
+    AccessibleButton::expose(segment, QAccessible::RadioButton);
+    segment->setText(text);
     segment->setCheckable(true);
     segment->setAccessibleDescription(u"File format"_s);
     return segment;
@@ -245,15 +258,14 @@ void LogsPane::showList()
     m_list->clear();
     const QIcon warning = SettingsStyle::warningSymbol(palette());
     for (const LogConfig &log : m_model->config().logs) {
-        auto *item = new QListWidgetItem(log.name.isEmpty() ? u"Untitled"_s : log.name, m_list);
+        const QString name = log.name.isEmpty() ? u"Untitled"_s : log.name;
+        auto *item = new QListWidgetItem(name, m_list);
         item->setData(Qt::UserRole, log.id);
-        if (!log.hasFolder()) {
-            item->setIcon(warning);
-            item->setToolTip(u"Choose a folder for this log"_s);
-        } else if (m_model->missingFolders().contains(log.id)) {
-            item->setIcon(warning);
-            item->setToolTip(u"This log's folder was not found. Choose it again."_s);
-        }
+        if (!log.hasFolder())
+            markRow(item, warning, name + u", no folder"_s, u"Choose a folder for this log"_s);
+        else if (m_model->missingFolders().contains(log.id))
+            markRow(item, warning, name + u", folder not found"_s,
+                    u"This log's folder was not found. Choose it again."_s);
     }
     showListSelection();
 }
@@ -294,6 +306,7 @@ void LogsPane::showEditor()
     }
     const bool folderChosen = log->hasFolder();
     m_folderLabel->setText(folderChosen ? *log->folderPath : u"No folder chosen"_s);
+    m_folderLabel->setAccessibleName(u"Folder: "_s + m_folderLabel->text());
     SettingsStyle::setTone(m_folderLabel,
                            folderChosen ? SettingsStyle::Tone::primary : SettingsStyle::Tone::secondary);
     m_missingFolderLine->setVisible(m_model->missingFolders().contains(log->id));

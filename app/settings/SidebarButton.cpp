@@ -1,5 +1,6 @@
 #include "SidebarButton.h"
 
+#include "AccessibleButton.h"
 #include "SettingsStyle.h"
 
 #include <QPainter>
@@ -20,6 +21,7 @@ constexpr qreal cornerRadius = 8;
 SidebarButton::SidebarButton(const QString &title, VellinStyle::Symbol symbol, QWidget *parent)
     : QAbstractButton(parent), m_symbol(symbol)
 {
+    AccessibleButton::expose(this, QAccessible::PageTab);
     setText(title);
     setAccessibleName(title);
     setCheckable(true);

@@ -7,6 +7,7 @@
 #include "VellinStyle.h"
 #include "WidgetLookup.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void tabWidths_data();
     void tabWidths();
     void markersAndFolderWarning();
+    void tabsReachScreenReadersAsPageTabs();
     void warningStatusFadesAndGivesWayToFolderWarning();
     void dateLineShowsTheLongDate();
     void stripIsDarkerThanThePage_data();
@@ -384,6 +386,28 @@ void TestPromptView::markersAndFolderWarning()
     QCOMPARE(buttons.at(0)->accessibleDescription(), u"Entry owed"_s);
     QCOMPARE(buttons.at(1)->accessibleDescription(), u"Folder not found"_s);
     QCOMPARE(buttons.at(2)->accessibleDescription(), QString());
+}
+
+void TestPromptView::tabsReachScreenReadersAsPageTabs()
+{
+    PromptTab missing = tab(u"home"_s, u"Home"_s);
+    missing.folderMissing = true;
+    ShownView shown({tab(u"work"_s, u"Work"_s), missing}, u"work"_s);
+    const QList<PromptTabButton *> buttons = tabButtons(shown.view.get());
+    QAccessibleInterface *work = QAccessible::queryAccessibleInterface(buttons.at(0));
+    QAccessibleInterface *home = QAccessible::queryAccessibleInterface(buttons.at(1));
+    QCOMPARE(work->role(), QAccessible::PageTab);
+    QCOMPARE(home->role(), QAccessible::PageTab);
+    QVERIFY(work->state().selected);
+    QVERIFY(!home->state().selected);
+    QVERIFY(!home->state().checkable);
+    QVERIFY(home->text(QAccessible::Name).startsWith(u"Home"_s));
+    QCOMPARE(home->text(QAccessible::Description), u"Folder not found"_s);
+
+    home->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(shown.model.selectedID(), u"home"_s);
+    QAccessibleInterface *nowHome = QAccessible::queryAccessibleInterface(tabButtons(shown.view.get()).at(1));
+    QVERIFY(nowHome->state().selected);
 }
 
 void TestPromptView::warningStatusFadesAndGivesWayToFolderWarning()

@@ -1,4 +1,7 @@
+#include "AboutBox.h"
+#include "AboutText.h"
 #include "DataDirectory.h"
+#include "ElidedLabel.h"
 #include "FakeLoginItem.h"
 #include "HelperControl.h"
 #include "Markers.h"
@@ -11,6 +14,7 @@
 #include "WidgetLookup.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,12 +22,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
@@ -91,8 +97,13 @@ private Q_SLOTS:
     void formatAndTemplateWriteBack();
     void vanishedSelectionShowsThePlaceholder();
     void aboutShowsVersionAndRunsActions();
+    void aboutBoxSaysWhatVellinIs();
     void emptyVersionShowsNothingAfterVersion();
     void everyFocusableControlHasAName();
+    void pickersAreHeardAsHourAndMinute();
+    void sidebarRowsArePageTabs();
+    void formatSegmentsAreRadioButtons();
+    void logRowsAndFolderFieldSayWhatIsWrong();
     void screenshots();
 
 private:
@@ -517,7 +528,9 @@ void TestSettingsView::choosingAFolderEnablesRequired()
     QVERIFY(required->isEnabled());
     QVERIFY(!showing(note));
     QVERIFY(byName<QListWidget>(view.get(), u"Logs"_s)->item(0)->icon().isNull());
-    QCOMPARE(byName<QLabel>(view.get(), u"Folder"_s)->text(), folder);
+    const QLabel *field = byName<QLabel>(view.get(), u"Folder: "_s + folder);
+    QVERIFY(field);
+    QCOMPARE(field->text(), folder);
 
     toggle(required);
     QCOMPARE(savedConfig().logs.first().isRequired, false);
@@ -673,14 +686,33 @@ void TestSettingsView::aboutShowsVersionAndRunsActions()
     QVERIFY(showing(label(view.get(), u"1.2.3"_s)));
     QTest::mouseClick(button(view.get(), u"Check for Updates…"_s), Qt::LeftButton);
     QCOMPARE(checks, 1);
-    for (const QString &link : {u"Homepage"_s, u"Privacy Policy"_s, u"Terms of Service"_s}) {
-        QLabel *linkLabel = byName<QLabel>(view.get(), link);
-        QVERIFY2(linkLabel && linkLabel->text().contains(u"href=\"https://"_s), qPrintable(link));
-        QVERIFY(linkLabel->openExternalLinks());
-    }
-    QLabel *support = byName<QLabel>(view.get(), u"Support address"_s);
-    QVERIFY(support->text().contains(u'@'));
-    QVERIFY(support->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(showing(label(view.get(), AboutText::licence.toString())));
+    // A build that names no address shows no link, no support address and no empty Links box.
+    for (const QString &link :
+         {u"Homepage"_s, u"Privacy Policy"_s, u"Terms of Service"_s, u"Support address"_s})
+        QVERIFY2(!byName<QLabel>(view.get(), link), qPrintable(link));
+    QVERIFY(!label(view.get(), u"Support:"_s));
+    for (const QGroupBox *box : view->findChildren<QGroupBox *>())
+        QVERIFY(box->title() != u"Links"_s);
+}
+
+void TestSettingsView::aboutBoxSaysWhatVellinIs()
+{
+    QPixmap square(32, 32);
+    square.fill(Qt::red);
+    AboutBox box(QIcon(square), u"1.2.3"_s, u"45"_s);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.windowTitle(), u"About Vellin"_s);
+    QVERIFY(showing(label(&box, u"Vellin"_s)));
+    QVERIFY(showing(label(&box, AboutText::summary.toString())));
+    QVERIFY(showing(label(&box, u"Version 1.2.3 (build 45)"_s)));
+    QVERIFY(showing(label(&box, AboutText::licence.toString())));
+    QLabel *icon = byName<QLabel>(&box, u"Vellin icon"_s);
+    QVERIFY(icon && !icon->pixmap().isNull());
+    // The old box was 164×72 and cut its own title short.
+    QVERIFY(box.width() >= box.fontMetrics().horizontalAdvance(AboutText::summary.toString()));
+    QVERIFY(box.height() > icon->height());
 }
 
 void TestSettingsView::emptyVersionShowsNothingAfterVersion()
@@ -710,6 +742,85 @@ void TestSettingsView::everyFocusableControlHasAName()
             QVERIFY2(named, widget->metaObject()->className());
         }
     }
+}
+
+void TestSettingsView::pickersAreHeardAsHourAndMinute()
+{
+    AppConfig config = defaultConfig();
+    config.promptHour = 18;
+    config.promptMinute = 22;
+    makeView(config);
+    for (const auto &[name, shown] : {std::pair{u"Hour"_s, u"18"_s}, std::pair{u"Minute"_s, u"22"_s}}) {
+        QAccessibleInterface *picker =
+            QAccessible::queryAccessibleInterface(byName<QComboBox>(view.get(), name));
+        QVERIFY(picker);
+        QCOMPARE(picker->role(), QAccessible::ComboBox);
+        QCOMPARE(picker->text(QAccessible::Value), shown);
+        // Linux announces a combo box by its current text; the description carries the name.
+        const QString heard = picker->text(QAccessible::Name) + u' ' + picker->text(QAccessible::Description);
+        QVERIFY2(heard.contains(name), qPrintable(heard));
+    }
+}
+
+void TestSettingsView::sidebarRowsArePageTabs()
+{
+    makeView(defaultConfig());
+    QAccessibleInterface *general = QAccessible::queryAccessibleInterface(button(view.get(), u"General"_s));
+    QAccessibleInterface *logs = QAccessible::queryAccessibleInterface(button(view.get(), u"Logs"_s));
+    QCOMPARE(general->role(), QAccessible::PageTab);
+    QCOMPARE(logs->text(QAccessible::Name), u"Logs"_s);
+    QVERIFY(general->state().selected);
+    QVERIFY(!logs->state().selected);
+    QVERIFY(!logs->state().checkable);
+
+    QVERIFY(logs->actionInterface());
+    logs->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(model->pane(), SettingsPane::logs);
+    QVERIFY(logs->state().selected);
+    QVERIFY(!general->state().selected);
+}
+
+void TestSettingsView::formatSegmentsAreRadioButtons()
+{
+    makeView(defaultConfig());
+    openLogs();
+    QAccessibleInterface *markdown =
+        QAccessible::queryAccessibleInterface(button(view.get(), u"Markdown (.md)"_s));
+    QAccessibleInterface *text =
+        QAccessible::queryAccessibleInterface(button(view.get(), u"Plain text (.txt)"_s));
+    QCOMPARE(markdown->role(), QAccessible::RadioButton);
+    QCOMPARE(text->role(), QAccessible::RadioButton);
+    QCOMPARE(text->text(QAccessible::Name), u"Plain text (.txt)"_s);
+    QVERIFY(markdown->state().checked);
+    QVERIFY(!text->state().checked);
+    text->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(savedConfig().logs.first().format, LogFormat::text);
+    QVERIFY(text->state().checked);
+    QVERIFY(!markdown->state().checked);
+}
+
+void TestSettingsView::logRowsAndFolderFieldSayWhatIsWrong()
+{
+    const QString folder = environment->makeFolder(u"journal"_s);
+    AppConfig config;
+    config.logs = {makeLog(u"Work"_s, folder), makeLog(u"Gone"_s, environment->home() + u"/gone"_s),
+                   makeLog(u"Reading"_s)};
+    makeView(config);
+    openLogs();
+    auto *list = byName<QListWidget>(view.get(), u"Logs"_s);
+    QAccessibleTableInterface *rows = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    QVERIFY(rows);
+    QCOMPARE(rows->cellAt(0, 0)->text(QAccessible::Name), u"Work"_s);
+    QCOMPARE(rows->cellAt(1, 0)->text(QAccessible::Name), u"Gone, folder not found"_s);
+    QVERIFY(rows->cellAt(1, 0)->text(QAccessible::Description).contains(u"not found"_s));
+    QCOMPARE(rows->cellAt(2, 0)->text(QAccessible::Name), u"Reading, no folder"_s);
+
+    auto *field = view->findChild<ElidedLabel *>();
+    QVERIFY(field);
+    QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), u"Folder: "_s + folder);
+    list->setCurrentRow(2);
+    QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name),
+             u"Folder: No folder chosen"_s);
 }
 
 void TestSettingsView::screenshots()
@@ -751,6 +862,11 @@ void TestSettingsView::screenshots()
         QTRY_VERIFY(box->isVisible());
         QVERIFY(box->grab().save(folder + u"/settings-remove-%1.png"_s.arg(scheme)));
         box->reject();
+        AboutBox about(QApplication::style()->standardIcon(QStyle::SP_DesktopIcon), u"0.1.0"_s, u"1"_s);
+        about.setPalette(palette);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QVERIFY(about.grab().save(folder + u"/about-box-%1.png"_s.arg(scheme)));
         view.reset();
         model.reset();
     }
