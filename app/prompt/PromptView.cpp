@@ -4,6 +4,7 @@
 #include "PromptModel.h"
 #include "PromptStyle.h"
 #include "PromptTabStrip.h"
+#include "TrailingElidedLabel.h"
 #include "VellinStyle.h"
 
 #include <QEasingCurve>
@@ -176,7 +177,9 @@ QWidget *PromptView::makeStatusRow()
     m_statusIcon = new QLabel(m_statusRow);
     m_statusIcon->setAccessibleName(u"Warning"_s);
     row->addWidget(m_statusIcon);
-    m_statusLabel = makeLabel(QString(), PromptStyle::caption(), m_statusRow);
+    // A long save error must not push the buttons out of the window.
+    m_statusLabel = new TrailingElidedLabel(m_statusRow);
+    m_statusLabel->setFont(PromptStyle::caption());
     row->addWidget(m_statusLabel);
     m_statusEffect = new QGraphicsOpacityEffect(m_statusRow);
     m_statusRow->setGraphicsEffect(m_statusEffect);
@@ -328,7 +331,7 @@ void PromptView::refreshStatus()
         m_statusEffect->setOpacity(m_model->statusVisible() ? 1.0 : 0.0);
     }
     m_statusRow->setVisible(hasStatus);
-    m_statusLabel->setText(m_model->status());
+    m_statusLabel->setFullText(m_model->status());
     m_statusIcon->setVisible(m_model->statusIsWarning());
     const std::optional<PromptTab> tab = m_model->selectedTab();
     m_folderWarning->setVisible(!hasStatus && tab && tab->folderMissing);

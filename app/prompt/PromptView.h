@@ -8,6 +8,7 @@
 class PromptModel;
 class PromptTabStrip;
 class QGraphicsOpacityEffect;
+class TrailingElidedLabel;
 class QLabel;
 class QPropertyAnimation;
 class QPushButton;
@@ -68,7 +69,7 @@ private:
     QToolButton *m_settingsButton = nullptr;
     QWidget *m_statusRow = nullptr;
     QLabel *m_statusIcon = nullptr;
-    QLabel *m_statusLabel = nullptr;
+    TrailingElidedLabel *m_statusLabel = nullptr;
     QGraphicsOpacityEffect *m_statusEffect = nullptr;
     QPropertyAnimation *m_statusFade = nullptr;
     QWidget *m_folderWarning = nullptr;

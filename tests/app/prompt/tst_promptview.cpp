@@ -4,6 +4,7 @@
 #include "PromptTabButton.h"
 #include "PromptTabStrip.h"
 #include "PromptView.h"
+#include "TrailingElidedLabel.h"
 #include "VellinStyle.h"
 #include "WidgetLookup.h"
 
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void markersAndFolderWarning();
     void tabsReachScreenReadersAsPageTabs();
     void warningStatusFadesAndGivesWayToFolderWarning();
+    void longStatusElidesWithTheWholeTextReachable();
     void dateLineShowsTheLongDate();
     void stripIsDarkerThanThePage_data();
     void stripIsDarkerThanThePage();
@@ -435,6 +437,33 @@ void TestPromptView::warningStatusFadesAndGivesWayToFolderWarning()
     QVERIFY(showing(statusRow(shown.view.get())));
     QVERIFY(!showing(byName<QLabel>(shown.view.get(), u"Warning"_s)));
     QVERIFY(!showing(label(shown.view.get(), folderNotFound)));
+}
+
+void TestPromptView::longStatusElidesWithTheWholeTextReachable()
+{
+    ShownView shown({tab(u"work"_s, u"Work"_s)}, u"work"_s);
+    shown.view->resize(360, 320);
+    const QString error = u"Save failed: Could not write /home/someone/Documents/Work log/2025-03-03.md: "
+                          u"Operation not permitted"_s;
+
+    shown.model.showStatus(error, true);
+
+    auto *status = statusRow(shown.view.get())->findChild<TrailingElidedLabel *>();
+    QVERIFY(status);
+    QTRY_VERIFY(status->text().endsWith(u"…"_s));
+    QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->contentsRect().width());
+    QAbstractButton *submit = button(shown.view.get(), u"Submit"_s);
+    QVERIFY2(submit->mapTo(shown.view.get(), QPoint(submit->width(), 0)).x() <= shown.view->width(),
+             "the buttons stay in the window");
+    QCOMPARE(status->toolTip(), error);
+    QAccessibleInterface *readable = QAccessible::queryAccessibleInterface(status);
+    QCOMPARE(readable->text(QAccessible::Name), error);
+    QCOMPARE(readable->text(QAccessible::Description), error);
+
+    shown.model.showStatus(u"Saved today's to Work"_s, false);
+    QCOMPARE(status->text(), u"Saved today's to Work"_s);
+    QCOMPARE(status->toolTip(), QString());
+    QCOMPARE(readable->text(QAccessible::Description), QString());
 }
 
 void TestPromptView::dateLineShowsTheLongDate()
