@@ -3,6 +3,7 @@
 #include "AccessibleButton.h"
 #include "ElidedLabel.h"
 #include "LogListDelegate.h"
+#include "SegmentButton.h"
 #include "SettingsModel.h"
 #include "SettingsStyle.h"
 #include "SettingsViewState.h"
@@ -56,10 +57,8 @@ void markRow(QListWidgetItem *item, const QIcon &warning, const QString &spokenN
 
 QPushButton *formatSegment(const QString &text)
 {
-    auto *segment = new QPushButton;
+    auto *segment = new SegmentButton(text);
     AccessibleButton::expose(segment, QAccessible::RadioButton);
-    segment->setText(text);
-    segment->setCheckable(true);
     segment->setAccessibleDescription(u"File format"_s);
     return segment;
 }

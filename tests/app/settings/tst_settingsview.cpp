@@ -103,6 +103,8 @@ private Q_SLOTS:
     void pickersAreHeardAsHourAndMinute();
     void sidebarRowsArePageTabs();
     void formatSegmentsAreRadioButtons();
+    void chosenFormatSegmentStandsOut_data();
+    void chosenFormatSegmentStandsOut();
     void logRowsAndFolderFieldSayWhatIsWrong();
     void screenshots();
 
@@ -797,6 +799,32 @@ void TestSettingsView::formatSegmentsAreRadioButtons()
     QCOMPARE(savedConfig().logs.first().format, LogFormat::text);
     QVERIFY(text->state().checked);
     QVERIFY(!markdown->state().checked);
+}
+
+void TestSettingsView::chosenFormatSegmentStandsOut_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << TestPalettes::light();
+    QTest::newRow("dark") << TestPalettes::dark();
+}
+
+void TestSettingsView::chosenFormatSegmentStandsOut()
+{
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
+    makeView(defaultConfig());
+    openLogs();
+    const auto fill = [](QAbstractButton *segment) {
+        const QImage image = segment->grab().toImage();
+        return image.pixelColor(4, image.height() / 2);
+    };
+    const QColor chosen = fill(button(view.get(), u"Markdown (.md)"_s));
+    const QColor other = fill(button(view.get(), u"Plain text (.txt)"_s));
+    QApplication::setPalette(TestPalettes::light());
+
+    const double distance =
+        std::hypot(chosen.red() - other.red(), chosen.green() - other.green(), chosen.blue() - other.blue());
+    QVERIFY2(distance > 80, qPrintable(u"%1 beside %2"_s.arg(chosen.name(), other.name())));
 }
 
 void TestSettingsView::logRowsAndFolderFieldSayWhatIsWrong()
