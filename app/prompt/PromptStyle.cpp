@@ -58,9 +58,10 @@ QColor primary(const QPalette &palette)
     return palette.color(QPalette::WindowText);
 }
 
+// Strong enough for 4.5:1 on the page, the footer and the tab strip in either scheme.
 QColor secondary(const QPalette &palette)
 {
-    return withAlpha(palette.color(QPalette::WindowText), VellinStyle::isDark(palette) ? 0.55 : 0.5);
+    return withAlpha(palette.color(QPalette::WindowText), 0.6);
 }
 
 // A light grey reads softly on the dark page but would all but vanish on the

@@ -89,11 +89,10 @@ QColor VellinStyle::mix(const QColor &base, const QColor &over, qreal amount)
                             channel(base.blueF(), over.blueF()));
 }
 
-// The light scheme takes a deeper orange: the bright one is hard to read as text on a
-// light window.
+// The light scheme takes a deep orange, as caption text on a light window needs 4.5:1.
 QColor VellinStyle::orange(const QPalette &palette)
 {
-    return isDark(palette) ? QColor(0xff, 0x9f, 0x0a) : QColor(0xd9, 0x6c, 0x00);
+    return isDark(palette) ? QColor(0xff, 0x9f, 0x0a) : QColor(0xa6, 0x53, 0x00);
 }
 
 QPixmap VellinStyle::symbolPixmap(Symbol symbol, int size, const QColor &color, qreal devicePixelRatio)
