@@ -37,8 +37,10 @@ void LogListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     }
 }
 
-// Rows with and without the symbol are equally tall.
+// Rows with and without the symbol are equally tall. The list stretches every row to its
+// width and names are elided, so a row asks for no width: a width taken from the list
+// would outlast a vertical scroll bar's arrival and bring a horizontal one.
 QSize LogListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    return {option.rect.width(), std::max(option.fontMetrics.height(), symbolSize) + 2 * margin};
+    return {symbolSize + 2 * margin, std::max(option.fontMetrics.height(), symbolSize) + 2 * margin};
 }

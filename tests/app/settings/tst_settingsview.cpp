@@ -29,6 +29,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -106,6 +108,7 @@ private Q_SLOTS:
     void chosenFormatSegmentStandsOut_data();
     void chosenFormatSegmentStandsOut();
     void logRowsAndFolderFieldSayWhatIsWrong();
+    void logListNeedsNoSidewaysScrolling();
     void screenshots();
 
 private:
@@ -849,6 +852,27 @@ void TestSettingsView::logRowsAndFolderFieldSayWhatIsWrong()
     list->setCurrentRow(2);
     QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name),
              u"Folder: No folder chosen"_s);
+}
+
+// Six logs at a large font overflow the list, and the vertical scroll bar then takes
+// width the rows must not need.
+void TestSettingsView::logListNeedsNoSidewaysScrolling()
+{
+    const QFont original = QApplication::font();
+    const auto restore = qScopeGuard([&original] { QApplication::setFont(original); });
+    QFont large = original;
+    large.setPointSize(15);
+    QApplication::setFont(large);
+    AppConfig config = defaultConfig();
+    for (const QString &name : {u"Home"_s, u"Garden"_s, u"Books"_s, u"Music"_s, u"Reading"_s})
+        config.logs.append(makeLog(name));
+    makeView(config);
+    openLogs();
+    auto *list = byName<QListWidget>(view.get(), u"Logs"_s);
+
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    QCOMPARE(list->visualItemRect(list->item(0)).right(), list->viewport()->width() - 1);
 }
 
 void TestSettingsView::screenshots()
