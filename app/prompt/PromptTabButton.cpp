@@ -4,6 +4,7 @@
 #include "PromptStyle.h"
 #include "VellinStyle.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtMath>
@@ -57,7 +58,11 @@ QSize PromptTabButton::sizeHint() const
     // Rounded up, so that a name that fits is never shortened by rounding.
     const int natural = padding + markerWidth() + qCeil(metrics.horizontalAdvance(m_tab.logName)) + spacing +
                         qCeil(metrics.horizontalAdvance(dayText())) + padding;
-    return {std::clamp(natural, minimumTabWidth, maximumTabWidth), tabHeight};
+    // The cap suits a 10 pt font and widens with a larger one, so that a large font does
+    // not cut names short while the strip has room.
+    const qreal fontGrowth = std::max(1.0, QFontInfo(font()).pointSizeF() / 10.0);
+    const int maximum = qCeil(maximumTabWidth * fontGrowth);
+    return {std::clamp(natural, minimumTabWidth, maximum), tabHeight};
 }
 
 int PromptTabButton::nameSpace() const

@@ -13,6 +13,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void emptyState();
     void tabWidths_data();
     void tabWidths();
+    void tabNamesGrowWithALargeFont();
     void markersAndFolderWarning();
     void tabsReachScreenReadersAsPageTabs();
     void warningStatusFadesAndGivesWayToFolderWarning();
@@ -370,6 +372,23 @@ void TestPromptView::tabWidths()
     QCOMPARE(button->drawnName() == name, !nameElided);
     if (nameElided)
         QVERIFY(name.startsWith(button->drawnName().chopped(1)));
+}
+
+void TestPromptView::tabNamesGrowWithALargeFont()
+{
+    const QFont original = QApplication::font();
+    const auto restore = qScopeGuard([&original] { QApplication::setFont(original); });
+    QFont large = original;
+    large.setPointSize(15);
+    QApplication::setFont(large);
+    PromptTab home = tab(u"home"_s, u"Journal"_s);
+    home.day = yesterday();
+    ShownView shown({tab(u"work"_s, u"Work"_s), home}, u"work"_s);
+    shown.view->resize(640, 320);
+
+    const QList<PromptTabButton *> buttons = tabButtons(shown.view.get());
+    QTRY_COMPARE(buttons.at(1)->drawnName(), u"Journal"_s);
+    QCOMPARE(buttons.at(0)->drawnName(), u"Work"_s);
 }
 
 void TestPromptView::markersAndFolderWarning()
