@@ -43,10 +43,10 @@ bool isInTrash(const QString &path)
 } // namespace
 
 AgentDelegate::AgentDelegate(ProgramBus &bus, Processes &processes, SessionEvents &sessionEvents,
-                             const QString &applicationPath, QObject *parent)
+                             const QString &applicationPath, Clock clock, QObject *parent)
     : QObject(parent), m_bus(bus), m_processes(processes), m_sessionEvents(sessionEvents),
       m_applicationPath(applicationPath), m_applicationInTrash(isInTrash(applicationPath)),
-      m_lastKey(u"<none>"_s)
+      m_clock(std::move(clock)), m_timer(new QTimer(this)), m_lastKey(u"<none>"_s)
 {
 }
 
@@ -54,13 +54,13 @@ void AgentDelegate::start()
 {
     EventLog::append(u"agent started, pid "_s + QString::number(QCoreApplication::applicationPid()));
     // Second-granular wake-ups are plenty for a 15 s check and let the system batch them.
-    m_timer.setTimerType(Qt::VeryCoarseTimer);
-    m_timer.setInterval(tickInterval);
-    connect(&m_timer, &QTimer::timeout, this, [self = QPointer(this)] {
+    m_timer->setTimerType(Qt::VeryCoarseTimer);
+    m_timer->setInterval(tickInterval);
+    connect(m_timer, &QTimer::timeout, this, [self = QPointer(this)] {
         if (self)
             self->tick(u"timer"_s);
     });
-    m_timer.start();
+    m_timer->start();
     observeSessionEvents();
     tick(u"start"_s);
 }
@@ -96,7 +96,7 @@ void AgentDelegate::observeSessionEvents()
 void AgentDelegate::tick(const QString &reason)
 {
     // Read once: every reading of the local time checks the time zone again.
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_clock();
     if (killSwitchOn())
         idle(u"<killed>"_s, u"kill switch present, idling"_s);
     else if (isUpdating(now))

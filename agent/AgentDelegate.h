@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "Clock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -25,7 +26,7 @@ public:
     static constexpr std::chrono::milliseconds terminationDelay{500};
 
     AgentDelegate(ProgramBus &bus, Processes &processes, SessionEvents &sessionEvents,
-                  const QString &applicationPath, QObject *parent = nullptr);
+                  const QString &applicationPath, Clock clock, QObject *parent = nullptr);
 
     void start();
     void tick(const QString &reason);
@@ -50,6 +51,8 @@ private:
     // Decided once: the path is fixed, and a program running from inside a trash folder
     // found that folder already there when it started.
     const bool m_applicationInTrash;
-    QTimer m_timer;
+    const Clock m_clock;
+    // A child, so that a test can find it and make it fire.
+    QTimer *const m_timer;
     QString m_lastKey;
 };

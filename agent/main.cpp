@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     }
     const auto processes = Processes::create();
     const auto sessionEvents = SessionEvents::create();
-    AgentDelegate delegate(*bus, *processes, *sessionEvents, Processes::applicationPath());
+    AgentDelegate delegate(*bus, *processes, *sessionEvents, Processes::applicationPath(), systemTime);
     QObject::connect(&delegate, &AgentDelegate::quitRequested, &app, [] { QCoreApplication::exit(0); });
     delegate.start();
     return app.exec();

@@ -269,7 +269,8 @@ void AppDelegate::showPrompt()
 void AppDelegate::createPanel()
 {
     const QPalette palette = QApplication::palette();
-    auto *view = new PromptView(&m_model, palette.color(QPalette::Base), palette.color(QPalette::Window));
+    auto *view =
+        new PromptView(&m_model, m_clock, palette.color(QPalette::Base), palette.color(QPalette::Window));
     m_panel = std::make_unique<PromptPanel>(view, m_stacking);
     const QPointer self(this);
     m_panel->setCanDismiss([self] { return self && !self->owedNow(); });

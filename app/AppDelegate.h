@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "Clock.h"
 #include "KeyboardHandover.h"
 #include "PromptModel.h"
 #include "SessionEndBlocks.h"
@@ -42,7 +43,6 @@ public:
     static constexpr int updateCheckLifts = 100;
     static constexpr std::chrono::milliseconds updateCheckLiftSpacing{50};
 
-    using Clock = std::function<QDateTime()>;
     enum class TerminateReply
     {
         now,
@@ -60,7 +60,7 @@ public:
     };
 
     AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &stacking, InputIdle &idle,
-                SessionEnd &sessionEnd, Clock clock = &QDateTime::currentDateTime, QObject *parent = nullptr);
+                SessionEnd &sessionEnd, Clock clock = systemTime, QObject *parent = nullptr);
     ~AppDelegate() override;
 
     // The launch sequence, once the event loop runs.

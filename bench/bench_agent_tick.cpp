@@ -54,7 +54,7 @@ template <void (*prepare)(), bool coldCaches> void agentTick(benchmark::State &s
     const auto bus = ProgramBus::create();
     const auto processes = Processes::create();
     const auto sessionEvents = SessionEvents::create();
-    AgentDelegate agent(*bus, *processes, *sessionEvents, installApplication());
+    AgentDelegate agent(*bus, *processes, *sessionEvents, installApplication(), systemTime);
     agent.tick(u"start"_s);
     for (auto _ : state) {
         if (coldCaches) {

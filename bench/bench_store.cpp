@@ -25,7 +25,7 @@ void currentOwedWithTenYearState(benchmark::State &state)
 {
     LongTimeUser::writeStoreFiles();
     for (auto _ : state)
-        benchmark::DoNotOptimize(currentOwed(false));
+        benchmark::DoNotOptimize(currentOwed(false, systemTime));
 }
 BENCHMARK(currentOwedWithTenYearState)->Unit(benchmark::kMillisecond);
 

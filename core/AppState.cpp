@@ -206,9 +206,9 @@ QList<OwedEntry> owedEntries(const AppConfig &config, const AppState &state, con
     return owed;
 }
 
-QList<OwedEntry> currentOwed(bool includeToday)
+QList<OwedEntry> currentOwed(bool includeToday, const Clock &clock)
 {
-    return currentOwed(includeToday, QDateTime::currentDateTime());
+    return currentOwed(includeToday, clock());
 }
 
 QList<OwedEntry> currentOwed(bool includeToday, const QDateTime &now)

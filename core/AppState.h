@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppConfig.h"
+#include "Clock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -49,6 +50,6 @@ QList<OwedEntry> owedEntries(const AppConfig &config, const AppState &state, con
 // Reads config.json and state.json afresh: every owed decision goes through here. The
 // first form reads the clock once; a caller that already holds the moment passes it, and
 // one that has just read the configuration for the same decision passes that too.
-QList<OwedEntry> currentOwed(bool includeToday);
+QList<OwedEntry> currentOwed(bool includeToday, const Clock &clock);
 QList<OwedEntry> currentOwed(bool includeToday, const QDateTime &now);
 QList<OwedEntry> currentOwed(const AppConfig &config, bool includeToday, const QDateTime &now);

@@ -9,8 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-PromptTabStrip::PromptTabStrip(PromptModel *model, const QColor &editorColor, QWidget *parent)
-    : QWidget(parent), m_model(model), m_editorColor(editorColor)
+PromptTabStrip::PromptTabStrip(PromptModel *model, Clock clock, const QColor &editorColor, QWidget *parent)
+    : QWidget(parent), m_model(model), m_clock(std::move(clock)), m_editorColor(editorColor)
 {
     setFixedHeight(stripHeight);
     setAccessibleName(u"Logs"_s);
@@ -32,7 +32,7 @@ void PromptTabStrip::refresh()
         button->setVisible(true);
         m_buttons.append(button);
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_clock();
     const std::optional<PromptTab> selected = m_model->selectedTab();
     bool selectionDrawn = false;
     for (qsizetype index = 0; index < tabs.size(); ++index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChromeTabShape.h"
+#include "Clock.h"
 
 #include <QColor>
 #include <QList>
@@ -18,9 +19,9 @@ class PromptTabStrip : public QWidget
 public:
     static constexpr int stripHeight = 40;
 
-    PromptTabStrip(PromptModel *model, const QColor &editorColor, QWidget *parent = nullptr);
+    PromptTabStrip(PromptModel *model, Clock clock, const QColor &editorColor, QWidget *parent = nullptr);
 
-    // Rebuilds the tabs from the model; the day labels use the moment of the call.
+    // Rebuilds the tabs from the model; the day labels use the clock's moment of the call.
     void refresh();
 
 protected:
@@ -34,6 +35,7 @@ private:
     PromptTabButton *selectedButton() const;
 
     PromptModel *m_model;
+    const Clock m_clock;
     QColor m_editorColor;
     ChromeTabShape m_selectedShape{8, 8};
     QList<PromptTabButton *> m_buttons;

@@ -71,14 +71,14 @@ QString plainText(const QTextEdit *editor)
 
 } // namespace
 
-PromptView::PromptView(PromptModel *model, const QColor &editorColor, const QColor &footerColor,
+PromptView::PromptView(PromptModel *model, Clock clock, const QColor &editorColor, const QColor &footerColor,
                        QWidget *parent)
     : QWidget(parent), m_model(model)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_tabStrip = new PromptTabStrip(model, editorColor, this);
+    m_tabStrip = new PromptTabStrip(model, std::move(clock), editorColor, this);
     column->addWidget(m_tabStrip);
     column->addWidget(makeEditorArea(editorColor), 1);
     column->addWidget(makeFooter(footerColor));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Clock.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QTextEdit>
@@ -27,8 +29,9 @@ class PromptView : public QWidget
 public:
     static constexpr int fadeMilliseconds = 600;
 
-    // editorColor is the page (and selected tab) colour, footerColor the chrome's.
-    PromptView(PromptModel *model, const QColor &editorColor, const QColor &footerColor,
+    // editorColor is the page (and selected tab) colour, footerColor the chrome's; the clock
+    // tells the tabs' day labels what today is.
+    PromptView(PromptModel *model, Clock clock, const QColor &editorColor, const QColor &footerColor,
                QWidget *parent = nullptr);
 
 protected:

@@ -105,7 +105,6 @@ private Q_SLOTS:
     void secondAgentLogsOneLineAndExits();
     void launchFailure_data();
     void launchFailure();
-    void timerTicksWithoutEvents();
     void runsWithoutSessionBus_data();
     void runsWithoutSessionBus();
     void endsWhenItsSessionBusGoesAway();
@@ -548,23 +547,6 @@ void TestAgent::launchFailure()
     events.lockAndUnlock(Locker::gnomeScreenSaver);
     expected += {u"screenIsUnlocked"_s, launching, failure};
     QTRY_COMPARE_WITH_TIMEOUT(withLaunchFailuresNamed(AgentSession::messages()), expected, waitMs);
-}
-
-void TestAgent::timerTicksWithoutEvents()
-{
-    AgentSession session;
-    session.installApplication(Application::fixture);
-    session.setClock(evening.addSecs(-5));
-    QStringList expected{startedLine(session.startAgent()), stateLine(u"start"_s, QString(), false)};
-    QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
-
-    // The prompt time passes with no event at all; only the 15 s timer can notice.
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    expected += {stateLine(u"timer"_s, u"work@"_s + today, false), launching};
-    QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, 45000);
-    qInfo("first timer tick after %lld ms", sinceStart.elapsed());
-    QTRY_VERIFY_WITH_TIMEOUT(applicationRunning(), waitMs);
 }
 
 void TestAgent::runsWithoutSessionBus_data()

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +67,9 @@ private Q_SLOTS:
     void ticksOnSessionEvents();
     void ticksHalfASecondAfterTheApplicationEnds();
     void endsWhenTheSessionBusGoesAway();
+    void followsTheClock_data();
+    void followsTheClock();
+    void timerAloneNoticesThePromptTime();
 
 private:
     std::unique_ptr<AgentDelegate> makeAgent(const QString &applicationPath);
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<FakeProgramBus> bus;
     std::unique_ptr<FakeProcesses> processes;
     std::unique_ptr<FakeSessionEvents> sessionEvents;
+    QDateTime now;
 };
 
 void TestAgentDelegate::init()
@@ -83,6 +88,7 @@ void TestAgentDelegate::init()
     bus = std::make_unique<FakeProgramBus>();
     processes = std::make_unique<FakeProcesses>();
     sessionEvents = std::make_unique<FakeSessionEvents>();
+    now = QDateTime(QDate(2024, 3, 4), QTime(21, 0));
 }
 
 void TestAgentDelegate::cleanup()
@@ -95,7 +101,8 @@ void TestAgentDelegate::cleanup()
 
 std::unique_ptr<AgentDelegate> TestAgentDelegate::makeAgent(const QString &applicationPath)
 {
-    return std::make_unique<AgentDelegate>(*bus, *processes, *sessionEvents, applicationPath);
+    return std::make_unique<AgentDelegate>(*bus, *processes, *sessionEvents, applicationPath,
+                                           [this] { return now; });
 }
 
 QString TestAgentDelegate::installedApplication()
@@ -281,6 +288,80 @@ void TestAgentDelegate::endsWhenTheSessionBusGoesAway()
 
     QCOMPARE(quitting.size(), 1);
     QCOMPARE(loggedMessages().constLast(), u"session bus gone, exiting"_s);
+}
+
+void TestAgentDelegate::followsTheClock_data()
+{
+    QTest::addColumn<QStringList>("writtenDays");
+    QTest::addColumn<QList<QDateTime>>("moments");
+    QTest::addColumn<QStringList>("owedLines");
+
+    const QDate monday(2024, 3, 4);
+    const QDate tuesday = monday.addDays(1);
+    QTest::newRow("the prompt time passes")
+        << QStringList()
+        << QList<QDateTime>{QDateTime(monday, QTime(20, 59, 59)), QDateTime(monday, QTime(21, 0))}
+        << QStringList{u"[timer] owed=[]"_s, u"[timer] owed=[work@2024-03-04]"_s};
+    // After 04:00 the unwritten evening is yesterday's entry: still the same one owed.
+    QTest::newRow("the day turns with the evening unwritten")
+        << QStringList()
+        << QList<QDateTime>{QDateTime(tuesday, QTime(3, 59)), QDateTime(tuesday, QTime(4, 0)),
+                            QDateTime(tuesday, QTime(21, 0))}
+        << QStringList{u"[timer] owed=[work@2024-03-04]"_s,
+                       u"[timer] owed=[work@2024-03-04,work@2024-03-05]"_s};
+    QTest::newRow("the day turns with the evening written")
+        << QStringList{u"2024-03-04"_s}
+        << QList<QDateTime>{QDateTime(tuesday, QTime(3, 59)), QDateTime(tuesday, QTime(4, 0)),
+                            QDateTime(tuesday.addDays(1), QTime(4, 0))}
+        << QStringList{u"[timer] owed=[]"_s, u"[timer] owed=[work@2024-03-05]"_s};
+    QTest::newRow("the clock set back before the install")
+        << QStringList()
+        << QList<QDateTime>{QDateTime(monday, QTime(21, 0)), QDateTime(monday.addDays(-1), QTime(21, 0))}
+        << QStringList{u"[timer] owed=[work@2024-03-04]"_s, u"[timer] owed=[]"_s};
+}
+
+void TestAgentDelegate::followsTheClock()
+{
+    QFETCH(QStringList, writtenDays);
+    QFETCH(QList<QDateTime>, moments);
+    QFETCH(QStringList, owedLines);
+
+    writeRequiredLogs({u"work"_s}, u"2024-03-04"_s);
+    if (!writtenDays.isEmpty())
+        saveState(AppState{2, u"2024-03-04"_s, {{u"work"_s, writtenDays}}});
+    const auto agent = makeAgent(installedApplication());
+    for (const QDateTime &moment : moments) {
+        now = moment;
+        agent->tick(u"timer"_s);
+    }
+
+    QStringList stateLines;
+    for (const QString &message : loggedMessages()) {
+        if (message.startsWith(u'['))
+            stateLines.append(ownerOf(message));
+    }
+    QCOMPARE(stateLines, owedLines);
+}
+
+// Nothing else happens as the prompt time passes: the agent's own timer must notice it.
+void TestAgentDelegate::timerAloneNoticesThePromptTime()
+{
+    writeRequiredLogs({u"work"_s}, u"2024-03-04"_s);
+    now = QDateTime(QDate(2024, 3, 4), QTime(20, 59, 55));
+    const auto agent = makeAgent(installedApplication());
+    agent->start();
+    auto *timer = agent->findChild<QTimer *>();
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->intervalAsDuration(), AgentDelegate::tickInterval);
+
+    now = now.addSecs(5);
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+
+    QCOMPARE(loggedMessages().mid(1),
+             (QStringList{u"[start] owed=[] appRunning=false"_s,
+                          u"[timer] owed=[work@2024-03-04] appRunning=false"_s, launching}));
+    QCOMPARE(processes->launched.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestAgentDelegate)

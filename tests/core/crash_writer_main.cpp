@@ -20,7 +20,7 @@ namespace {
 void agentPass(const QString &tag)
 {
     EventLog::append(u"writer "_s + tag + u' ' + QString(2000, u'x'));
-    currentOwed(false);
+    currentOwed(false, systemTime);
 }
 
 void applicationPass(const QString &writer, int number, const QString &folder)

@@ -61,7 +61,8 @@ private Q_SLOTS:
         QTest::newRow("saveState") << std::function<void()>([] {
             saveState(freshState(QDateTime::currentDateTime()));
         }) << u"state.json"_s;
-        QTest::newRow("currentOwed") << std::function<void()>([] { currentOwed(false); }) << u"state.json"_s;
+        QTest::newRow("currentOwed") << std::function<void()>([] { currentOwed(false, systemTime); })
+                                     << u"state.json"_s;
         QTest::newRow("setKillSwitch(true)")
             << std::function<void()>([] { setKillSwitch(true); }) << u"DISABLE"_s;
         QTest::newRow("markUpdating") << std::function<void()>([] { markUpdating(); }) << u"UPDATING"_s;

@@ -470,14 +470,14 @@ private Q_SLOTS:
 
     void currentOwedReadsTheFilesAfresh()
     {
-        QVERIFY(currentOwed(true).isEmpty()); // the default log has no folder
+        QVERIFY(currentOwed(true, systemTime).isEmpty()); // the default log has no folder
         AppConfig config = defaultConfig();
         config.logs.first().folderPath = environment.home();
         saveConfig(config);
         AppState state = loadState(QDateTime::currentDateTime());
         state.installedOn = u"2000-01-01"_s;
         saveState(state);
-        QCOMPARE(currentOwed(true).size(), 2);
+        QCOMPARE(currentOwed(true, systemTime).size(), 2);
     }
 
     void currentOwedDecidesAtTheGivenMoment()

@@ -30,7 +30,8 @@ void shoot(const QPalette &palette, const QString &folder, const QString &scheme
     });
     model.setSelectedID(u"work"_s);
     model.setCanDismiss(false);
-    auto *view = new PromptView(&model, palette.color(QPalette::Base), palette.color(QPalette::Window));
+    auto *view =
+        new PromptView(&model, systemTime, palette.color(QPalette::Base), palette.color(QPalette::Window));
     X11WindowStacking stacking;
     PromptPanel panel(view, stacking);
     panel.orderFront();

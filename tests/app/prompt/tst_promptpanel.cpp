@@ -68,7 +68,7 @@ void TestPromptPanel::init()
     model = std::make_unique<PromptModel>();
     model->setTabs({{u"work"_s, u"Work"_s, u"2025-03-03"_s, u""_s, u""_s, true, false}});
     model->setSelectedID(u"work"_s);
-    auto *view = new PromptView(model.get(), Qt::white, QColor(0xec, 0xec, 0xec));
+    auto *view = new PromptView(model.get(), systemTime, Qt::white, QColor(0xec, 0xec, 0xec));
     panel = std::make_unique<PromptPanel>(view, windowStacking);
     events.clear();
     panel->setOnDismiss([this] { events.append(u"dismiss"_s); });

@@ -29,14 +29,20 @@ const QColor lightPage(Qt::white);
 const QColor lightChrome(0xec, 0xec, 0xec);
 const QString folderNotFound = u"Folder not found. Choose it in Settings."_s;
 
+// The view's clock: its day labels then say the same whenever the test runs.
+QDateTime evening()
+{
+    return QDateTime(QDate(2024, 3, 4), QTime(21, 0));
+}
+
 QString today()
 {
-    return dayKey(logicalDayStart(QDateTime::currentDateTime()));
+    return dayKey(logicalDayStart(evening()));
 }
 
 QString yesterday()
 {
-    return dayKey(logicalDayStart(QDateTime::currentDateTime()).addDays(-1));
+    return dayKey(logicalDayStart(evening()).addDays(-1));
 }
 
 PromptTab tab(const QString &id, const QString &name, const QString &text = u"## Notes\n"_s)
@@ -85,7 +91,7 @@ struct ShownView
     {
         model.setTabs(tabs);
         model.setSelectedID(selectedID);
-        view = std::make_unique<PromptView>(&model, lightPage, lightChrome);
+        view = std::make_unique<PromptView>(&model, evening, lightPage, lightChrome);
         view->resize(520, 320);
         view->show();
         QApplication::setActiveWindow(view.get());
@@ -514,7 +520,7 @@ void TestPromptView::stripIsDarkerThanThePage()
     QPalette palette;
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, VellinStyle::isDark(palette) ? Qt::white : Qt::black);
-    PromptView view(&model, page, window);
+    PromptView view(&model, evening, page, window);
     view.setPalette(palette);
     view.resize(520, 320);
     const QImage image = view.grab().toImage();
