@@ -9,10 +9,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 #include <algorithm>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -45,8 +47,9 @@ bool isInTrash(const QString &path)
 AgentDelegate::AgentDelegate(ProgramBus &bus, Processes &processes, SessionEvents &sessionEvents,
                              const QString &applicationPath, Clock clock, QObject *parent)
     : QObject(parent), m_bus(bus), m_processes(processes), m_sessionEvents(sessionEvents),
-      m_applicationPath(applicationPath), m_applicationInTrash(isInTrash(applicationPath)),
-      m_clock(std::move(clock)), m_timer(new QTimer(this)), m_lastKey(u"<none>"_s)
+      m_applicationPath(applicationPath), m_nativeApplicationPath(QFile::encodeName(applicationPath)),
+      m_applicationInTrash(isInTrash(applicationPath)), m_clock(std::move(clock)), m_timer(new QTimer(this)),
+      m_lastKey(u"<none>"_s)
 {
 }
 
@@ -141,7 +144,8 @@ void AgentDelegate::idle(const QString &token, const QString &message)
 
 bool AgentDelegate::appIsGone() const
 {
-    return m_applicationInTrash || !QFileInfo::exists(m_applicationPath);
+    // One plain call: this runs at every decision.
+    return m_applicationInTrash || ::access(m_nativeApplicationPath.constData(), F_OK) != 0;
 }
 
 void AgentDelegate::launchApp()

@@ -48,6 +48,7 @@ private:
     Processes &m_processes;
     SessionEvents &m_sessionEvents;
     const QString m_applicationPath;
+    const QByteArray m_nativeApplicationPath;
     // Decided once: the path is fixed, and a program running from inside a trash folder
     // found that folder already there when it started.
     const bool m_applicationInTrash;

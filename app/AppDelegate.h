@@ -30,7 +30,7 @@ class WindowStacking;
 // The application's controller: it decides when the prompt is up and what its tabs hold,
 // writes submitted entries and unsent drafts through the Store, keeps the prompt in front
 // while an entry is owed, and stacks the application's other windows around it. Every
-// decision reads the files afresh; nothing read from them is kept for the next one.
+// decision sees the files as they are now: the Store reuses only what an unchanged file held.
 class AppDelegate : public QObject
 {
     Q_OBJECT

@@ -4,10 +4,12 @@
 #include "EventLog.h"
 #include "JsonRead.h"
 #include "JsonWriter.h"
+#include "KeptDecoding.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <variant>
 
 using namespace Qt::StringLiterals;
 
@@ -140,14 +142,23 @@ std::optional<AppConfig> decodeConfig(const QByteArray &bytes)
 
 AppConfig loadConfig()
 {
-    const auto bytes = readWholeFile(nativeDataFilePath(configFileName));
+    // Both programs ask at every decision; the file seldom changes between two of them.
+    static KeptDecoding<AppConfig, std::monostate> kept;
+    const QByteArray path = nativeDataFilePath(configFileName);
+    const auto stamp = FileStamp::of(path);
+    if (const AppConfig *config = kept.find(path, stamp, {}))
+        return *config;
+    kept.forget();
+    const auto bytes = readWholeFile(path);
     if (!bytes) {
         const AppConfig config = defaultConfig();
         saveConfig(config);
         return config;
     }
-    if (const auto config = decodeConfig(*bytes))
+    if (const auto config = decodeConfig(*bytes)) {
+        kept.keep(path, stamp, {}, *config);
         return *config;
+    }
     EventLog::append(u"config.json unreadable, using defaults"_s);
     return defaultConfig();
 }

@@ -4,6 +4,7 @@
 #include "EventLog.h"
 #include "JsonRead.h"
 #include "JsonWriter.h"
+#include "KeptDecoding.h"
 #include "LogicalDay.h"
 #include "Utf8Text.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -61,18 +63,38 @@ struct Utf8Texts
     std::vector<std::string_view> views;
 };
 
-template <typename Decode> AppState loadStateWith(const QDateTime &now, Decode decode)
+// A missing file is created as today; a damaged one is logged and left for the next save.
+AppState stateInPlaceOfFile(bool missing, const QDateTime &now)
 {
-    const auto bytes = readWholeFile(nativeDataFilePath(stateFileName));
-    if (!bytes) {
-        const AppState state = freshState(now);
+    const AppState state = freshState(now);
+    if (missing)
         saveState(state);
-        return state;
-    }
-    if (const auto state = decode(*bytes))
+    else
+        EventLog::append(u"state.json unreadable, using empty state"_s);
+    return state;
+}
+
+// The state a decision needs: only these logs on these days, so that is what its reuse is
+// keyed on (with the clock moved a day, other days are asked).
+using OwedQuestion = std::pair<QStringList, QStringList>;
+
+AppState stateFor(const QDateTime &now, const QStringList &logIDs, const QStringList &days)
+{
+    static KeptDecoding<AppState, OwedQuestion> kept;
+    const QByteArray path = nativeDataFilePath(stateFileName);
+    const auto stamp = FileStamp::of(path);
+    const OwedQuestion question{logIDs, days};
+    if (const AppState *state = kept.find(path, stamp, question))
         return *state;
-    EventLog::append(u"state.json unreadable, using empty state"_s);
-    return freshState(now);
+    kept.forget();
+    const auto bytes = readWholeFile(path);
+    if (!bytes)
+        return stateInPlaceOfFile(true, now);
+    const auto state = decodeStateFor(*bytes, logIDs, days);
+    if (!state)
+        return stateInPlaceOfFile(false, now);
+    kept.keep(path, stamp, question, *state);
+    return *state;
 }
 
 bool canOwe(const LogConfig &log)
@@ -157,7 +179,11 @@ std::optional<AppState> decodeStateFor(const QByteArray &bytes, const QStringLis
 
 AppState loadState(const QDateTime &now)
 {
-    return loadStateWith(now, decodeState);
+    const auto bytes = readWholeFile(nativeDataFilePath(stateFileName));
+    if (!bytes)
+        return stateInPlaceOfFile(true, now);
+    const auto state = decodeState(*bytes);
+    return state ? *state : stateInPlaceOfFile(false, now);
 }
 
 std::optional<QString> saveState(const AppState &state)
@@ -231,7 +257,6 @@ QList<OwedEntry> currentOwed(const AppConfig &config, bool includeToday, const Q
     // Only yesterday and today can be owed: the rest of the history is checked, not kept.
     const QDate today = logicalDayStart(now);
     const QStringList days{dayKey(today.addDays(-1)), dayKey(today)};
-    const AppState state =
-        loadStateWith(now, [&](const QByteArray &bytes) { return decodeStateFor(bytes, logIDs, days); });
+    const AppState state = stateFor(now, logIDs, days);
     return owedEntries(config, state, now, includeToday);
 }

@@ -47,9 +47,11 @@ void markCompleted(AppState &state, const QString &logID, const QString &day);
 
 QList<OwedEntry> owedEntries(const AppConfig &config, const AppState &state, const QDateTime &now,
                              bool includeToday);
-// Reads config.json and state.json afresh: every owed decision goes through here. The
-// first form reads the clock once; a caller that already holds the moment passes it, and
-// one that has just read the configuration for the same decision passes that too.
+// Every owed decision goes through here. What config.json and state.json decoded to is
+// reused only while neither file has changed, so a change saved by either program or by
+// hand counts at the next decision. The first form reads the clock once; a caller that
+// already holds the moment passes it, and one that has just read the configuration for the
+// same decision passes that too.
 QList<OwedEntry> currentOwed(bool includeToday, const Clock &clock);
 QList<OwedEntry> currentOwed(bool includeToday, const QDateTime &now);
 QList<OwedEntry> currentOwed(const AppConfig &config, bool includeToday, const QDateTime &now);

@@ -13,6 +13,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -30,11 +32,13 @@ struct Location
     std::string home;
     QString path;
     QByteArray nativePath;
+    // The files asked for at every decision, each spelled once.
+    std::vector<std::pair<QLatin1StringView, QByteArray>> nativeFilePaths;
 };
 
 // The path depends only on the environment, so it is worked out again only when the
 // environment changes (tests move HOME and XDG_DATA_HOME between cases).
-const Location &currentLocation()
+Location &currentLocation()
 {
     static Location location;
     const char *dataHome = std::getenv("XDG_DATA_HOME");
@@ -45,6 +49,7 @@ const Location &currentLocation()
         location.home = home ? home : "";
         location.path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Vellin"_s;
         location.nativePath = QFile::encodeName(location.path);
+        location.nativeFilePaths.clear();
     }
     return location;
 }
@@ -73,10 +78,16 @@ QString dataFilePath(const QString &fileName)
 
 QByteArray nativeDataFilePath(QLatin1StringView fileName)
 {
-    const QByteArray &directory = currentLocation().nativePath;
+    Location &location = currentLocation();
+    for (const auto &[name, path] : location.nativeFilePaths) {
+        if (name == fileName)
+            return path;
+    }
     QByteArray path;
-    path.reserve(directory.size() + 1 + fileName.size());
-    return path.append(directory).append('/').append(fileName.data(), fileName.size());
+    path.reserve(location.nativePath.size() + 1 + fileName.size());
+    path.append(location.nativePath).append('/').append(fileName.data(), fileName.size());
+    location.nativeFilePaths.emplace_back(fileName, path);
+    return path;
 }
 
 // A failure is left to the write that follows, which fails on its own.

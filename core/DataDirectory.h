@@ -10,6 +10,7 @@
 QString dataDirectory();
 QString dataFilePath(const QString &fileName);
 // The same path in the file system's encoding, for the plain system calls of every decision.
+// Spelled once per environment: the name must be a constant, as it is kept by reference.
 QByteArray nativeDataFilePath(QLatin1StringView fileName);
 void createDataDirectory();
 
