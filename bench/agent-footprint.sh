@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The agent's footprint beside a bare QtCore+QtDBus program holding a bus name with the same
 # 15 s timer (bare_timer_main.cpp), and beside the same program making the agent's system
-# calls at each tick with nothing decoded ("checks": the part of a tick that reading the
-# files afresh costs on its own), all started together and measured over the same window:
+# calls at each tick with nothing decoded ("checks": the part of a tick that looking at the
+# files costs on its own), measured over the same window. The programs start a few seconds
+# apart, so that their ticks do not share wake-ups, and the window opens after the first timer
+# tick of each (the first ticks are start-up: they read and decode everything cold). Keep the
+# window a multiple of 15 s, so that every program ticks equally often in it:
 #   bench/agent-footprint.sh [build-dir] [seconds] [rounds]      (defaults: build, 300, 3)
 # Each round runs the three cases of agent-cases.sh side by side, each in its own private
-# session with a stand-in system bus. Per case it prints every round, then the median of the
+# session with a stand-in system bus, each started five seconds after the one before. Per case it prints every round, then the median of the
 # rounds: CPU time (from /proc/PID/task/*/schedstat, in ns), wake-ups per minute (times a
 # thread was scheduled in, same file), RSS and PSS at the end of the window.
 # VELLIN_AGENT=<path> measures another agent binary with this build's helpers.
@@ -15,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # One case, one round, inside its session: prints one line of figures.
 if [[ "${1:-}" == --inside ]]; then
-    case=$2 build=$3 seconds=$4
+    case=$2 build=$3 seconds=$4 offset=$5
     source "$here/agent-cases.sh"
     prefix=$(mktemp -d /tmp/vellin-footprint.XXXXXX)
     pids=()
@@ -26,20 +29,24 @@ if [[ "${1:-}" == --inside ]]; then
     }
     trap cleanup EXIT
     prepare_case "$case" "$build" "$prefix"
+    sleep "$offset"
     "$prefix/libexec/vellin-agent" 2>/dev/null &
     agent=$!
     pids+=("$agent")
+    sleep 3
     "$build/bench/vellin-bare-timer" &
     bare=$!
     pids+=("$bare")
+    sleep 3
     "$build/bench/vellin-bare-timer" --checks "$prefix/bin/vellin" "$case" &
     checks=$!
     pids+=("$checks")
 
     schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1; runs += $3 } END { printf "%d %d\n", ns, runs }'; }
     kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/smaps_rollup"; }
-    # Start-up is not idling: measure from a few seconds in.
-    sleep 5
+    # Start-up is not idling: measure from just after the last program's first timer tick
+    # (a very coarse 15 s timer fires within a second after its time).
+    sleep 17
     read -r agent_ns0 agent_runs0 < <(schedstat "$agent")
     read -r bare_ns0 bare_runs0 < <(schedstat "$bare")
     read -r checks_ns0 checks_runs0 < <(schedstat "$checks")
@@ -62,14 +69,17 @@ trap 'rm -f "$results"' EXIT
 
 for round in $(seq "$rounds"); do
     jobs_=()
+    offset=0
     for case in "${agent_cases[@]}"; do
-        "$here/../tests/harness/run-session" --system-bus -- "$0" --inside "$case" "$build" "$seconds" >>"$results" &
+        "$here/../tests/harness/run-session" --system-bus -- "$0" --inside "$case" "$build" "$seconds" "$offset" \
+            >>"$results" &
         jobs_+=("$!")
+        offset=$((offset + 5))
     done
     wait "${jobs_[@]}"
 done
 
-echo "agent: ${VELLIN_AGENT:-$build/libexec/vellin-agent}; window ${seconds} s after a 5 s start-up; $rounds rounds"
+echo "agent: ${VELLIN_AGENT:-$build/libexec/vellin-agent}; window ${seconds} s after the first timer ticks; $rounds rounds"
 awk -v seconds="$seconds" '
     function median(list, n,    sorted, i, j, t) {
         for (i = 1; i <= n; i++) sorted[i] = list[i]

@@ -12,25 +12,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void readWhole(const QByteArray &path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat status = {};
-    if (::fstat(fd, &status) == 0) {
-        QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
-        while (::read(fd, bytes.data(), size_t(bytes.size())) > 0) {
-        }
-    }
-    ::close(fd);
-}
-
-// The system calls of one decision of the agent, with nothing decoded: the local time, the
-// two markers, the application's file, config.json read whole, then state.json read whole
-// or, where no log can be owed (a fresh install), only looked at.
+// The system calls of one decision of the agent, with nothing decoded: the local time (with
+// the time zone checked again, as QDateTime does), the two markers, the application's file,
+// and the stamps of config.json and state.json or, where no log can be owed (a fresh
+// install), only a look at state.json. Unchanged files are not read again.
 void checkLikeTheAgent(const QByteArray &folder, const QByteArray &application, bool stateRead)
 {
+    ::tzset();
     const std::time_t now = std::time(nullptr);
     std::tm local = {};
     ::localtime_r(&now, &local);
@@ -39,9 +27,10 @@ void checkLikeTheAgent(const QByteArray &folder, const QByteArray &application, 
     struct statx extended = {};
     ::statx(AT_FDCWD, (folder + "/UPDATING").constData(), 0, STATX_MTIME, &extended);
     ::access(application.constData(), F_OK);
-    readWhole(folder + "/config.json");
+    constexpr unsigned stamp = STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+    ::statx(AT_FDCWD, (folder + "/config.json").constData(), 0, stamp, &extended);
     if (stateRead)
-        readWhole(folder + "/state.json");
+        ::statx(AT_FDCWD, (folder + "/state.json").constData(), 0, stamp, &extended);
     else
         ::access((folder + "/state.json").constData(), R_OK);
 }
@@ -50,8 +39,8 @@ void checkLikeTheAgent(const QByteArray &folder, const QByteArray &application, 
 
 // The yardstick for the agent's idle footprint: QtCore and QtDBus, a bus name and the same
 // 15 s timer, doing nothing when it fires. With --checks <application> <fresh|owed> each
-// tick makes the agent's system calls in that case too, which shows what reading the files
-// afresh costs on its own.
+// tick makes the agent's system calls in that case too, which shows what looking at the
+// files costs on its own.
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
