@@ -326,6 +326,7 @@ QList<OwedEntry> AppDelegate::refreshTabs(bool onShow)
     const PendingFinish finished = finishPendingEntry(now);
     const AppConfig config = loadConfig();
     const QList<OwedEntry> owed = currentOwed(config, false, now);
+    showOwedInTray(config, owed);
     const QList<PromptTab> shown = m_model.tabs();
     QList<PromptTab> current = shown;
     // That text is in the day's file now: its tab starts afresh.
@@ -363,6 +364,22 @@ QList<OwedEntry> AppDelegate::refreshTabs(bool onShow)
     if (!m_draftNotice.isEmpty())
         m_model.showStatus(m_draftNotice, false);
     return owed;
+}
+
+void AppDelegate::showOwedInTray(const AppConfig &config, const QList<OwedEntry> &owed)
+{
+    if (!m_menu)
+        return;
+    QStringList names;
+    if (owesAny(owed)) {
+        for (const LogConfig &log : config.logs) {
+            const bool logOwed = std::any_of(
+                owed.cbegin(), owed.cend(), [&log](const OwedEntry &entry) { return entry.logID == log.id; });
+            if (logOwed)
+                names.append(log.name.isEmpty() ? u"Untitled"_s : log.name);
+        }
+    }
+    m_menu->showOwed(names);
 }
 
 // Looked for only when the prompt comes up, as it lists the folders.
@@ -548,8 +565,12 @@ void AppDelegate::watchdogTick()
     updateSessionBlocking();
     applySettingsLevel();
     liftOtherWindows();
-    if (!m_promptActive || !m_panel)
+    if (!m_promptActive || !m_panel) {
+        // Owed with the prompt away: the helper that would bring it may be off.
+        const AppConfig config = loadConfig();
+        showOwedInTray(config, currentOwed(config, false, m_clock()));
         return;
+    }
     const bool owed = owesAny(refreshTabs(false));
     m_model.setCanDismiss(!owed);
     if (!owed)

@@ -125,6 +125,7 @@ private:
     QWindow *panelWindow() const;
     QWindow *settingsWindowHandle() const;
     void chooseSelection(const QList<PromptTab> &tabs, bool onShow);
+    void showOwedInTray(const AppConfig &config, const QList<OwedEntry> &owed);
     bool settled(const QDateTime &now) const;
     void scheduleUpdateCheckLifts();
     void showAbout();

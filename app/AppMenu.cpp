@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +29,42 @@ QIcon drawnIcon()
     return QIcon(pixmap);
 }
 
+// An orange dot in the lower right corner, ringed in dark so it shows on any panel.
+QIcon withOwedEmblem(const QIcon &icon)
+{
+    QIcon marked;
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap = icon.pixmap(size, size);
+        const qreal side = pixmap.deviceIndependentSize().width();
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal diameter = side * 0.5;
+        const qreal ring = std::max(1.0, side / 16);
+        painter.setPen(QPen(QColor(0x1c, 0x1c, 0x1e), ring));
+        painter.setBrush(QColor(0xff, 0x9f, 0x0a));
+        painter.drawEllipse(QRectF(side - diameter, side - diameter, diameter, diameter)
+                                .adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
+        painter.end();
+        marked.addPixmap(pixmap);
+    }
+    return marked;
+}
+
+// The monochrome icon for the panel, under the same proviso as the full-colour one.
+QIcon plainTrayIcon()
+{
+    const QIcon themed = QIcon::fromTheme(u"com.quorvane.vellin-symbolic"_s);
+    return themed.pixmap(64, 64).isNull() ? drawnIcon() : themed;
+}
+
+QString owedToolTip(const QStringList &logNames)
+{
+    if (logNames.isEmpty())
+        return u"Vellin"_s;
+    return (logNames.size() == 1 ? u"Vellin: an entry is owed in %1"_s : u"Vellin: entries are owed in %1"_s)
+        .arg(QLocale().createSeparatedList(logNames));
+}
+
 } // namespace
 
 QIcon AppMenu::appIcon()
@@ -37,8 +75,8 @@ QIcon AppMenu::appIcon()
 }
 
 AppMenu::AppMenu()
-    : m_menu(new QMenu),
-      m_trayIcon(new QSystemTrayIcon(QIcon::fromTheme(u"com.quorvane.vellin-symbolic"_s, drawnIcon()), this))
+    : m_menu(new QMenu), m_plainTrayIcon(plainTrayIcon()),
+      m_trayIcon(new QSystemTrayIcon(m_plainTrayIcon, this))
 {
     m_aboutAction = m_menu->addAction(u"About Vellin"_s);
     m_checkForUpdatesAction = m_menu->addAction(u"Check for Updates…"_s);
@@ -50,7 +88,7 @@ AppMenu::AppMenu()
     m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     for (QAction *action : {m_settingsAction, m_quitAction})
         action->setShortcutContext(Qt::WindowShortcut);
-    m_trayIcon->setToolTip(u"Vellin"_s);
+    m_trayIcon->setToolTip(owedToolTip({}));
     m_trayIcon->setContextMenu(m_menu);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
@@ -62,6 +100,16 @@ AppMenu::AppMenu()
 AppMenu::~AppMenu()
 {
     delete m_menu;
+}
+
+void AppMenu::showOwed(const QStringList &logNames)
+{
+    // Redrawn only on a change, as the watchdog asks every two seconds.
+    if (logNames == m_owedLogNames)
+        return;
+    m_owedLogNames = logNames;
+    m_trayIcon->setIcon(logNames.isEmpty() ? m_plainTrayIcon : withOwedEmblem(m_plainTrayIcon));
+    m_trayIcon->setToolTip(owedToolTip(logNames));
 }
 
 void AppMenu::addShortcutsTo(QWidget *window)

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QStringList>
 
 class QAction;
 class QMenu;
@@ -28,6 +29,9 @@ public:
 
     // Ctrl+, and Ctrl+Q work while this window has the keyboard.
     void addShortcutsTo(QWidget *window);
+    // The tray icon tells what is owed, by the logs' names; none gives the plain icon back.
+    void showOwed(const QStringList &logNames);
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
 
 Q_SIGNALS:
     // A click on the tray icon: the user reaching for the application.
@@ -39,5 +43,7 @@ private:
     QAction *m_checkForUpdatesAction = nullptr;
     QAction *m_settingsAction = nullptr;
     QAction *m_quitAction = nullptr;
+    const QIcon m_plainTrayIcon;
     QSystemTrayIcon *m_trayIcon;
+    QStringList m_owedLogNames;
 };

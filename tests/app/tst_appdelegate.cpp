@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -228,6 +229,7 @@ private Q_SLOTS:
     void offersTheDesktopDraftWhenTheFolderHasNone();
     void tellsWhereDraftsOfEarlierDaysAre();
     void dismissBeepsWhileOwed();
+    void trayTellsWhatIsOwedAndBringsThePrompt();
     void watchdogBringsThePanelBackWithoutTheKeyboard_data();
     void watchdogBringsThePanelBackWithoutTheKeyboard();
     void keepsTheSettingsInFrontOfThePanelTheyCover();
@@ -814,6 +816,48 @@ void TestAppDelegate::dismissBeepsWhileOwed()
     QVERIFY(!delegate->panel()->isVisible());
     QVERIFY(delegate->model().tabs().isEmpty());
     QCOMPARE(delegate->model().selectedID(), QString());
+}
+
+void TestAppDelegate::trayTellsWhatIsOwedAndBringsThePrompt()
+{
+    writeConfig({{u"work"_s}, {u"home"_s}, {u"notes"_s, true, false}});
+    now = morning;
+    launch();
+    QSystemTrayIcon *tray = delegate->menu()->trayIcon();
+    const auto emblemShown = [tray] {
+        const QImage image = tray->icon().pixmap(32, 32).toImage();
+        return image.pixelColor(image.width() * 3 / 4, image.height() * 3 / 4) == QColor(0xff, 0x9f, 0x0a);
+    };
+    QCOMPARE(tray->toolTip(), u"Vellin"_s);
+    QVERIFY(!emblemShown());
+    delegate->dismissPrompt();
+    QVERIFY(!delegate->promptActive());
+
+    // The prompt time passes while the prompt is away.
+    now = evening;
+    delegate->watchdogTick();
+    QVERIFY(!delegate->promptActive());
+    QVERIFY(emblemShown());
+    QVERIFY2(tray->toolTip().contains(u"work"_s) && tray->toolTip().contains(u"home"_s) &&
+                 !tray->toolTip().contains(u"notes"_s),
+             qPrintable(tray->toolTip()));
+
+    Q_EMIT tray->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(delegate->promptActive());
+    QVERIFY(delegate->panel()->isVisible());
+
+    delegate->model().setSelectedID(u"work"_s);
+    delegate->model().setSelectedText(u"done"_s);
+    delegate->submit();
+    QVERIFY2(!tray->toolTip().contains(u"work"_s) && tray->toolTip().contains(u"home"_s),
+             qPrintable(tray->toolTip()));
+    QVERIFY(emblemShown());
+
+    // Paused, nothing is held against the user.
+    setKillSwitch(true);
+    delegate->watchdogTick();
+    QCOMPARE(tray->toolTip(), u"Vellin"_s);
+    QVERIFY(!emblemShown());
 }
 
 void TestAppDelegate::watchdogBringsThePanelBackWithoutTheKeyboard_data()
