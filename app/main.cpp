@@ -7,6 +7,7 @@
 #include "QuitSignals.h"
 #include "SessionEnd.h"
 #include "ToolMode.h"
+#include "WidgetStyle.h"
 #include "X11InputIdle.h"
 #include "X11WindowStacking.h"
 #include "XSessionClient.h"
@@ -88,6 +89,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    QApplication::setStyle(new WidgetStyle);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setDesktopFileName(u"com.quorvane.vellin"_s);
 

@@ -17,12 +17,6 @@ QFont scaled(qreal factor, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 } // namespace
 
 QFont callout()
@@ -32,12 +26,7 @@ QFont callout()
 
 QFont caption()
 {
-    return scaled(0.9);
-}
-
-QFont caption2()
-{
-    return scaled(0.85);
+    return VellinStyle::captionFont(QApplication::font());
 }
 
 QFont headline()
@@ -56,12 +45,6 @@ QFont editor()
 QColor primary(const QPalette &palette)
 {
     return palette.color(QPalette::WindowText);
-}
-
-// Strong enough for 4.5:1 on the page, the footer and the tab strip in either scheme.
-QColor secondary(const QPalette &palette)
-{
-    return withAlpha(palette.color(QPalette::WindowText), 0.6);
 }
 
 // A light grey reads softly on the dark page but would all but vanish on the

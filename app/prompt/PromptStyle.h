@@ -11,12 +11,10 @@ namespace PromptStyle {
 
 QFont callout();
 QFont caption();
-QFont caption2();
 QFont headline();
 QFont editor();
 
 QColor primary(const QPalette &palette);
-QColor secondary(const QPalette &palette);
 QColor editorText(bool dark);
 QColor tabStrip(const QColor &editorColor, bool dark);
 

@@ -40,7 +40,7 @@ QString PromptTabButton::dayText() const
 
 int PromptTabButton::triangleSize() const
 {
-    return QFontMetrics(PromptStyle::caption2()).height();
+    return QFontMetrics(PromptStyle::caption()).height();
 }
 
 int PromptTabButton::markerWidth() const
@@ -98,7 +98,7 @@ void PromptTabButton::paintEvent(QPaintEvent *)
 
     const QFontMetricsF metrics(font());
     const QString name = drawnName();
-    painter.setPen(m_selected ? PromptStyle::primary(palette()) : PromptStyle::secondary(palette()));
+    painter.setPen(m_selected ? PromptStyle::primary(palette()) : VellinStyle::secondaryText(palette()));
     const QRect textRow(x, 0, width() - x, tabHeight);
     painter.drawText(textRow, Qt::AlignLeft | Qt::AlignVCenter, name);
     x += qCeil(metrics.horizontalAdvance(name)) + spacing;

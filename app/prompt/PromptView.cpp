@@ -6,6 +6,7 @@
 #include "PromptTabStrip.h"
 #include "TrailingElidedLabel.h"
 #include "VellinStyle.h"
+#include "WarningCaption.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -28,14 +29,6 @@ namespace {
 
 constexpr int lineSpacing = 8;
 constexpr int symbolSize = 14;
-
-void paintBackground(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 void setTextColor(QLabel *label, const QColor &color)
 {
@@ -92,7 +85,7 @@ PromptView::PromptView(PromptModel *model, Clock clock, const QColor &editorColo
 QWidget *PromptView::makeEditorArea(const QColor &editorColor)
 {
     auto *area = new QWidget(this);
-    paintBackground(area, editorColor);
+    VellinStyle::fillBackground(area, editorColor);
     m_pages = new QStackedLayout(area);
 
     m_editorPage = new QWidget(area);
@@ -130,7 +123,7 @@ QWidget *PromptView::makeEmptyState()
 QWidget *PromptView::makeFooter(const QColor &footerColor)
 {
     auto *footer = new QWidget(this);
-    paintBackground(footer, footerColor);
+    VellinStyle::fillBackground(footer, footerColor);
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(14, 10, 14, 10);
 
@@ -191,15 +184,8 @@ QWidget *PromptView::makeStatusRow()
 
 QWidget *PromptView::makeFolderWarning()
 {
-    m_folderWarning = new QWidget(this);
-    auto *row = new QHBoxLayout(m_folderWarning);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    m_folderSymbol = new QLabel(m_folderWarning);
-    row->addWidget(m_folderSymbol);
-    m_folderText =
-        makeLabel(u"Folder not found. Choose it in Settings."_s, PromptStyle::caption(), m_folderWarning);
-    row->addWidget(m_folderText);
+    m_folderWarning =
+        new WarningCaption(u"Folder not found. Choose it in Settings."_s, WarningCaption::Tone::orange, this);
     return m_folderWarning;
 }
 
@@ -210,13 +196,11 @@ void PromptView::refreshSymbols()
     const QPixmap triangle =
         VellinStyle::symbolPixmap(VellinStyle::Symbol::warning, captionSize, orange, devicePixelRatioF());
     m_statusIcon->setPixmap(triangle);
-    m_folderSymbol->setPixmap(triangle);
-    setTextColor(m_statusLabel, PromptStyle::secondary(palette()));
-    setTextColor(m_folderText, orange);
-    setTextColor(m_dateLine, PromptStyle::secondary(palette()));
-    setTextColor(m_emptyHint, PromptStyle::secondary(palette()));
+    setTextColor(m_statusLabel, VellinStyle::secondaryText(palette()));
+    setTextColor(m_dateLine, VellinStyle::secondaryText(palette()));
+    setTextColor(m_emptyHint, VellinStyle::secondaryText(palette()));
     m_settingsButton->setIcon(
-        VellinStyle::symbolIcon(VellinStyle::Symbol::gear, PromptStyle::secondary(palette())));
+        VellinStyle::symbolIcon(VellinStyle::Symbol::gear, VellinStyle::secondaryText(palette())));
     m_settingsButton->setIconSize(QSize(symbolSize + 2, symbolSize + 2));
 }
 

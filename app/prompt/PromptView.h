@@ -11,6 +11,7 @@ class PromptModel;
 class PromptTabStrip;
 class QGraphicsOpacityEffect;
 class TrailingElidedLabel;
+class WarningCaption;
 class QLabel;
 class QPropertyAnimation;
 class QPushButton;
@@ -75,9 +76,7 @@ private:
     TrailingElidedLabel *m_statusLabel = nullptr;
     QGraphicsOpacityEffect *m_statusEffect = nullptr;
     QPropertyAnimation *m_statusFade = nullptr;
-    QWidget *m_folderWarning = nullptr;
-    QLabel *m_folderSymbol = nullptr;
-    QLabel *m_folderText = nullptr;
+    WarningCaption *m_folderWarning = nullptr;
     QPushButton *m_closeButton = nullptr;
     QPushButton *m_submitButton = nullptr;
     QList<QShortcut *> m_submitShortcuts;

@@ -3,6 +3,7 @@
 #include "SettingsModel.h"
 #include "SettingsStyle.h"
 #include "SettingsViewState.h"
+#include "WarningCaption.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,9 +154,8 @@ QWidget *GeneralPane::buildEnforcement()
 QWidget *GeneralPane::buildHelperStatus()
 {
     m_helperStatus = new QWidget;
-    auto *symbol = new QLabel;
-    symbol->setPixmap(SettingsStyle::warningSymbol(palette()).pixmap(16, 16));
-    m_helperStatusText = SettingsStyle::caption(QString(), SettingsStyle::Tone::primary);
+    auto *status = new WarningCaption(QString(), WarningCaption::Tone::primary);
+    m_helperStatusText = status->label();
     m_helperStatusText->setWordWrap(true);
     m_helperButton = new QPushButton;
     connect(m_helperButton, &QPushButton::clicked, this, &GeneralPane::pressHelperButton);
@@ -164,8 +164,7 @@ QWidget *GeneralPane::buildHelperStatus()
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(symbol);
-    row->addWidget(m_helperStatusText, 1);
+    row->addWidget(status, 1);
     row->addWidget(m_helperButton);
 
     auto *group = new QVBoxLayout(m_helperStatus);

@@ -7,6 +7,8 @@
 #include "SettingsModel.h"
 #include "SettingsStyle.h"
 #include "SettingsViewState.h"
+#include "VellinStyle.h"
+#include "WarningCaption.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,7 +42,9 @@ QToolButton *listButton(const QString &text, const QString &name)
     button->setText(text);
     button->setAccessibleName(name);
     button->setToolTip(name);
-    button->setFixedSize(22, 18);
+    // A little wider than tall, with room around the sign at any font size.
+    const int height = button->fontMetrics().height() * 3 / 2;
+    button->setFixedSize(height * 5 / 4, height);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
@@ -65,10 +69,8 @@ QPushButton *formatSegment(const QString &text)
 
 QString templateFrameStyle(const QPalette &palette)
 {
-    QColor outline = SettingsStyle::color(SettingsStyle::Tone::secondary, palette);
-    outline.setAlphaF(0.4);
     return u"QPlainTextEdit { border: 1px solid %1; border-radius: 4px; }"_s.arg(
-        outline.name(QColor::HexArgb));
+        VellinStyle::controlOutline(palette).name());
 }
 
 } // namespace
@@ -175,16 +177,8 @@ QWidget *LogsPane::buildEditor()
     folderRow->addWidget(m_folderLabel, 1);
     folderRow->addWidget(choose);
 
-    m_missingFolderLine = new QWidget;
-    auto *missingSymbol = new QLabel;
-    missingSymbol->setPixmap(SettingsStyle::warningSymbol(palette()).pixmap(14, 14));
-    auto *missingRow = new QHBoxLayout(m_missingFolderLine);
-    missingRow->setContentsMargins(0, 0, 0, 0);
-    missingRow->setSpacing(6);
-    missingRow->addWidget(missingSymbol);
-    missingRow->addWidget(
-        SettingsStyle::caption(u"This folder was not found. Choose it again."_s, SettingsStyle::Tone::orange),
-        1);
+    m_missingFolderLine =
+        new WarningCaption(u"This folder was not found. Choose it again."_s, WarningCaption::Tone::orange);
 
     m_requiredBox = new QCheckBox(u"Required (enforced every day)"_s);
     connect(m_requiredBox, &QCheckBox::clicked, this, [this](bool required) {
@@ -255,7 +249,8 @@ void LogsPane::showList()
 {
     const QSignalBlocker blocker(m_list);
     m_list->clear();
-    const QIcon warning = SettingsStyle::warningSymbol(palette());
+    const QIcon warning =
+        VellinStyle::symbolIcon(VellinStyle::Symbol::warning, VellinStyle::orange(palette()));
     for (const LogConfig &log : m_model->config().logs) {
         const QString name = log.name.isEmpty() ? u"Untitled"_s : log.name;
         auto *item = new QListWidgetItem(name, m_list);

@@ -22,7 +22,7 @@ QColor SettingsStyle::color(Tone tone, const QPalette &palette)
     case Tone::primary:
         return palette.color(QPalette::WindowText);
     case Tone::secondary:
-        return VellinStyle::mix(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.62);
+        return VellinStyle::secondaryText(palette);
     case Tone::red:
         return dark ? QColor(0xff, 0x6b, 0x62) : QColor(0xc6, 0x28, 0x28);
     case Tone::orange:
@@ -34,12 +34,6 @@ QColor SettingsStyle::color(Tone tone, const QPalette &palette)
 QColor SettingsStyle::sidebarColor(const QPalette &palette)
 {
     return VellinStyle::mix(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.06);
-}
-
-QFont SettingsStyle::captionFont(QFont font)
-{
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    return font;
 }
 
 QFont SettingsStyle::title2Font(QFont font)
@@ -73,7 +67,7 @@ QLabel *SettingsStyle::note(const QString &text, QWidget *parent)
 QLabel *SettingsStyle::caption(const QString &text, Tone tone, QWidget *parent)
 {
     QLabel *captionLabel = label(text, tone, parent);
-    captionLabel->setFont(captionFont(captionLabel->font()));
+    captionLabel->setFont(VellinStyle::captionFont(captionLabel->font()));
     return captionLabel;
 }
 
@@ -103,9 +97,4 @@ void SettingsStyle::restyle(QWidget *root)
             setTone(label, static_cast<Tone>(tone.toInt()));
         }
     }
-}
-
-QIcon SettingsStyle::warningSymbol(const QPalette &palette)
-{
-    return VellinStyle::symbolIcon(VellinStyle::Symbol::warning, color(Tone::orange, palette));
 }

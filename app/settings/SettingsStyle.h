@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QIcon>
 #include <QPalette>
 #include <QString>
 
@@ -27,7 +26,6 @@ public:
     static QColor color(Tone tone, const QPalette &palette);
     static QColor sidebarColor(const QPalette &palette);
 
-    static QFont captionFont(QFont font);
     static QFont title2Font(QFont font);
     static QFont title3Font(QFont font);
 
@@ -41,6 +39,4 @@ public:
     // A group box whose content is padded 6 points on every side.
     static QGroupBox *groupBox(const QString &title, QLayout *content);
     static void restyle(QWidget *root);
-
-    static QIcon warningSymbol(const QPalette &palette);
 };

@@ -67,14 +67,6 @@ void leaveRoomForTitleAndNote(QMessageBox *box)
                   grid->columnCount());
 }
 
-void fillBackground(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 SettingsView::SettingsView(SettingsModel *model, const QString &version, QWidget *parent)
@@ -164,7 +156,7 @@ QWidget *SettingsView::buildSidebar(const QString &version)
     column->addStretch();
 
     auto *name = new QLabel(u"Vellin"_s);
-    QFont nameFont = SettingsStyle::captionFont(name->font());
+    QFont nameFont = VellinStyle::captionFont(name->font());
     nameFont.setBold(true);
     name->setFont(nameFont);
     auto *footer = new QHBoxLayout;
@@ -249,6 +241,6 @@ void SettingsView::showRemovalConfirmation()
 void SettingsView::paintBackgrounds()
 {
     const QPalette palette = QGuiApplication::palette();
-    fillBackground(m_sidebar, SettingsStyle::sidebarColor(palette));
-    fillBackground(m_content, palette.color(QPalette::Window));
+    VellinStyle::fillBackground(m_sidebar, SettingsStyle::sidebarColor(palette));
+    VellinStyle::fillBackground(m_content, palette.color(QPalette::Window));
 }

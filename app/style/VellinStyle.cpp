@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
+#include <QWidget>
 
 namespace {
 
@@ -93,6 +94,32 @@ QColor VellinStyle::mix(const QColor &base, const QColor &over, qreal amount)
 QColor VellinStyle::orange(const QPalette &palette)
 {
     return isDark(palette) ? QColor(0xff, 0x9f, 0x0a) : QColor(0xa6, 0x53, 0x00);
+}
+
+QColor VellinStyle::secondaryText(const QPalette &palette)
+{
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(0.6);
+    return color;
+}
+
+QColor VellinStyle::controlOutline(const QPalette &palette)
+{
+    return mix(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.5);
+}
+
+QFont VellinStyle::captionFont(QFont font)
+{
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
+
+void VellinStyle::fillBackground(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
 }
 
 QPixmap VellinStyle::symbolPixmap(Symbol symbol, int size, const QColor &color, qreal devicePixelRatio)

@@ -2,10 +2,13 @@
 #include "SettingsStyle.h"
 #include "TestPalettes.h"
 #include "VellinStyle.h"
+#include "WidgetStyle.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
@@ -42,6 +45,24 @@ QColor groupBoxFill(const QPalette &palette)
     return image.pixelColor(100, 60);
 }
 
+// The edge of an unticked check box square in a settings group box, and the fill beside it.
+std::pair<QColor, QColor> checkBoxEdgeAndFill(const QPalette &palette)
+{
+    auto *content = new QVBoxLayout;
+    auto *checkBox = new QCheckBox(u"Required"_s);
+    content->addWidget(checkBox);
+    std::unique_ptr<QGroupBox> box(SettingsStyle::groupBox(u"Group"_s, content));
+    box->setPalette(palette);
+    box->resize(200, 100);
+    content->activate();
+    QStyleOptionButton option;
+    option.initFrom(checkBox);
+    const QRect square = checkBox->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, checkBox);
+    const QPoint edge = checkBox->mapTo(box.get(), QPoint(square.left(), square.center().y()));
+    const QImage image = box->grab().toImage();
+    return {image.pixelColor(edge), image.pixelColor(edge - QPoint(2, 0))};
+}
+
 } // namespace
 
 // Small caption text in each window, on the background it is drawn on, must reach
@@ -53,6 +74,9 @@ class TestCaptionContrast : public QObject
 private Q_SLOTS:
     void captionsAreReadable_data();
     void captionsAreReadable();
+    // A control's edge needs 3:1 to be found.
+    void checkBoxSquaresStandOut_data();
+    void checkBoxSquaresStandOut();
 };
 
 void TestCaptionContrast::captionsAreReadable_data()
@@ -67,7 +91,7 @@ void TestCaptionContrast::captionsAreReadable_data()
         const QColor footer = palette.color(QPalette::Window);
         const QColor strip = PromptStyle::tabStrip(page, dark);
         const QColor orange = VellinStyle::orange(palette);
-        const QColor promptGrey = PromptStyle::secondary(palette);
+        const QColor promptGrey = VellinStyle::secondaryText(palette);
         const auto row = [&scheme](const char *what) -> QTestData & {
             return QTest::newRow(qPrintable(scheme + u": "_s + QString::fromLatin1(what)));
         };
@@ -96,10 +120,27 @@ void TestCaptionContrast::captionsAreReadable()
             u"%1 on %2 is %3:1"_s.arg(text.name(QColor::HexArgb), background.name()).arg(ratio, 0, 'f', 2)));
 }
 
+void TestCaptionContrast::checkBoxSquaresStandOut_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << TestPalettes::light();
+    QTest::newRow("dark") << TestPalettes::dark();
+}
+
+void TestCaptionContrast::checkBoxSquaresStandOut()
+{
+    QFETCH(QPalette, palette);
+    const auto [edge, fill] = checkBoxEdgeAndFill(palette);
+    QCOMPARE(fill, groupBoxFill(palette));
+    const double ratio = contrast(edge, fill);
+    QVERIFY2(ratio >= 3,
+             qPrintable(u"%1 on %2 is %3:1"_s.arg(edge.name(), fill.name()).arg(ratio, 0, 'f', 2)));
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QApplication::setStyle(new WidgetStyle(QStyleFactory::create(u"Fusion"_s)));
     TestCaptionContrast test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "PromptPanel.h"
 #include "PromptView.h"
 #include "TestPalettes.h"
+#include "WidgetStyle.h"
 #include "X11WindowStacking.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ void shoot(const QPalette &palette, const QString &folder, const QString &scheme
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QApplication::setStyle(new WidgetStyle(QStyleFactory::create(u"Fusion"_s)));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"/tmp/vellin-shots"_s;
     QDir().mkpath(folder);
     shoot(TestPalettes::light(), folder, u"light"_s);

@@ -12,6 +12,7 @@
 #include "TestEnvironment.h"
 #include "TestPalettes.h"
 #include "WidgetLookup.h"
+#include "WidgetStyle.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -928,7 +929,7 @@ void TestSettingsView::screenshots()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QApplication::setStyle(new WidgetStyle(QStyleFactory::create(u"Fusion"_s)));
     TestSettingsView test;
     return QTest::qExec(&test, argc, argv);
 }

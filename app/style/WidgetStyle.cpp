@@ -1,0 +1,38 @@
+#include "WidgetStyle.h"
+
+#include "VellinStyle.h"
+
+#include <QPainter>
+#include <QStyleOption>
+
+WidgetStyle::WidgetStyle(QStyle *base) : QProxyStyle(base)
+{
+}
+
+QSize WidgetStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
+                                    const QWidget *widget) const
+{
+    const QSize size = QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+    if (type != CT_PushButton)
+        return size;
+    // About one letter's height on each side, and two thirds of one above and below together.
+    const int lineHeight = option->fontMetrics.height();
+    return size.expandedTo(
+        QSize(contentsSize.width() + 2 * lineHeight, contentsSize.height() + lineHeight * 2 / 3));
+}
+
+void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                const QWidget *widget) const
+{
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const bool focusShown =
+        option->state.testFlag(State_HasFocus) && option->state.testFlag(State_KeyboardFocusChange);
+    if (element != PE_IndicatorCheckBox || focusShown)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(VellinStyle::controlOutline(option->palette));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter->restore();
+}
