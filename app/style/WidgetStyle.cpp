@@ -15,10 +15,9 @@ QSize WidgetStyle::sizeFromContents(ContentsType type, const QStyleOption *optio
     const QSize size = QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
     if (type != CT_PushButton)
         return size;
-    // About one letter's height on each side, and two thirds of one above and below together.
+    // A line's height on either side of the label, and half of one above and below it.
     const int lineHeight = option->fontMetrics.height();
-    return size.expandedTo(
-        QSize(contentsSize.width() + 2 * lineHeight, contentsSize.height() + lineHeight * 2 / 3));
+    return size.expandedTo(QSize(contentsSize.width() + 2 * lineHeight, contentsSize.height() + lineHeight));
 }
 
 void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
