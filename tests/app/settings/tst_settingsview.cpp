@@ -36,6 +36,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void helperStatusByState_data();
     void helperStatusByState();
     void pausedHidesHelperStatus();
+    void buttonsLeaveRoomAroundTheirLabels_data();
+    void buttonsLeaveRoomAroundTheirLabels();
     void helperMessageShowsInRed();
     void listShowsNamesAndMarkers();
     void addAndRemoveFollowTheLimits();
@@ -357,6 +360,41 @@ void TestSettingsView::helperStatusByState()
     }
     for (const QString &candidate : allButtons) {
         QCOMPARE(showing(button(view.get(), candidate)), candidate == buttonText);
+    }
+}
+
+void TestSettingsView::buttonsLeaveRoomAroundTheirLabels_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("10 pt") << 10;
+    QTest::newRow("15 pt") << 15;
+}
+
+void TestSettingsView::buttonsLeaveRoomAroundTheirLabels()
+{
+    QFETCH(int, pointSize);
+    const QFont original = QApplication::font();
+    const auto restore = qScopeGuard([&original] { QApplication::setFont(original); });
+    QFont font = original;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    makeView(defaultConfig());
+    model->setHelper(HelperControl::State::off);
+
+    for (const QString &text : {u"Turn On"_s, u"Prepare to Uninstall…"_s}) {
+        QAbstractButton *pushButton = button(view.get(), text);
+        const QFontMetrics metrics = pushButton->fontMetrics();
+        const QSize room = pushButton->sizeHint() - QSize(metrics.horizontalAdvance(text), metrics.height());
+        QVERIFY2(room.width() >= 2 * metrics.height() && room.height() >= metrics.height(),
+                 qPrintable(u"%1: %2×%3 around the label"_s.arg(text).arg(room.width()).arg(room.height())));
+    }
+    for (const QString &name : {u"Add Log"_s, u"Remove Log"_s}) {
+        auto *sign = byName<QToolButton>(view.get(), name);
+        const int line = sign->fontMetrics().height();
+        QVERIFY2(
+            sign->height() >= line * 4 / 3 && sign->width() >= sign->height(),
+            qPrintable(
+                u"%1: %2×%3 for a %4 px line"_s.arg(name).arg(sign->width()).arg(sign->height()).arg(line)));
     }
 }
 
