@@ -7,7 +7,6 @@
 #include <QWindow>
 #include <array>
 #include <memory>
-#include <optional>
 #include <xcb/xcb.h>
 
 namespace {
@@ -55,15 +54,6 @@ constexpr std::array<std::pair<xcb_atom_t Atoms::*, const char *>, 15> atomNames
     {&Atoms::stateSkipPager, "_NET_WM_STATE_SKIP_PAGER"},
 }};
 
-// What every request about one window needs: Qt's connection, the names, and
-// the root window that window managers listen on.
-struct X11
-{
-    xcb_connection_t *connection = nullptr;
-    xcb_window_t root = XCB_WINDOW_NONE;
-    Atoms atoms;
-};
-
 template <typename Reply> std::unique_ptr<Reply, decltype(&free)> owned(Reply *reply)
 {
     return {reply, &free};
@@ -93,36 +83,63 @@ Atoms internAtoms(xcb_connection_t *connection)
     return atoms;
 }
 
-// Nothing where Qt does not run on X11 or the window has no X window yet.
-std::optional<X11> x11For(QWindow *window)
+bool hasXWaylandExtension(xcb_connection_t *connection)
 {
-    xcb_connection_t *connection = qtConnection();
-    if (!connection || !window || !window->handle())
-        return std::nullopt;
-    const auto geometry =
-        owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, xid(window)), nullptr));
-    if (!geometry)
-        return std::nullopt;
-    return X11{connection, geometry->root, internAtoms(connection)};
+    static constexpr char name[] = "XWAYLAND";
+    const auto reply = owned(
+        xcb_query_extension_reply(connection, xcb_query_extension(connection, strlen(name), name), nullptr));
+    return reply && reply->present;
 }
 
-QList<quint32> property(const X11 &x, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+// A question sent ahead of its answer: several go out before the first answer is awaited.
+struct PropertyQuestion
 {
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(x.connection, false, window, name, type, 0, 4096);
-    const auto reply = owned(xcb_get_property_reply(x.connection, cookie, nullptr));
-    if (!reply || reply->format != 32 || reply->type != type)
+    xcb_get_property_cookie_t cookie;
+    xcb_atom_t type;
+};
+
+} // namespace
+
+// What every request needs, learnt once: Qt's connection, the names, the root
+// window that window managers listen on, and whether the server is XWayland.
+struct X11Display
+{
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    Atoms atoms;
+    bool xwaylandExtension = false;
+    // A connection and window of our own for reading the server's clock, made on first use.
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> clockConnection{nullptr, &xcb_disconnect};
+    xcb_window_t clockWindow = XCB_WINDOW_NONE;
+};
+
+namespace {
+
+PropertyQuestion askProperty(const X11Display &x, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    return {xcb_get_property(x.connection, false, window, name, type, 0, 4096), type};
+}
+
+QList<quint32> answer(const X11Display &x, const PropertyQuestion &question)
+{
+    const auto reply = owned(xcb_get_property_reply(x.connection, question.cookie, nullptr));
+    if (!reply || reply->format != 32 || reply->type != question.type)
         return {};
     const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
     return QList<quint32>(values, values + reply->value_len);
 }
 
-bool wmSupports(const X11 &x, xcb_atom_t feature)
+QList<quint32> property(const X11Display &x, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    return answer(x, askProperty(x, window, name, type));
+}
+
+bool wmSupports(const X11Display &x, xcb_atom_t feature)
 {
     return property(x, x.root, x.atoms.supported, XCB_ATOM_ATOM).contains(feature);
 }
 
-void sendToWm(const X11 &x, xcb_window_t window, xcb_atom_t type, std::array<quint32, 5> data)
+void sendToWm(const X11Display &x, xcb_window_t window, xcb_atom_t type, std::array<quint32, 5> data)
 {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -138,7 +155,7 @@ void sendToWm(const X11 &x, xcb_window_t window, xcb_atom_t type, std::array<qui
 
 // Before mapping, a window's states are its own property; Qt merges its own
 // into it as it maps the window, so ours are merged too, never replaced.
-void writeStates(const X11 &x, xcb_window_t window, const QList<xcb_atom_t> &changed, bool present)
+void writeStates(const X11Display &x, xcb_window_t window, const QList<xcb_atom_t> &changed, bool present)
 {
     QList<xcb_atom_t> states = property(x, window, x.atoms.wmState, XCB_ATOM_ATOM);
     for (const xcb_atom_t state : changed) {
@@ -151,17 +168,167 @@ void writeStates(const X11 &x, xcb_window_t window, const QList<xcb_atom_t> &cha
     xcb_flush(x.connection);
 }
 
-void writePanelHints(const X11 &x, xcb_window_t window)
+void writePanelHints(const X11Display &x, xcb_window_t window)
 {
     xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, window, x.atoms.wmDesktop, XCB_ATOM_CARDINAL, 32,
                         1, &allDesktops);
     writeStates(x, window, {x.atoms.stateSticky, x.atoms.stateSkipTaskbar, x.atoms.stateSkipPager}, true);
 }
 
-// A mapped window's desktop and states change only through requests to the window manager.
-void requestPanelHints(QWindow *window)
+// The X server's clock now: window managers weigh an activation's time against
+// the user's last input. A property change on a window of our own reads the
+// clock; Qt would take that event off its connection, hence one of our own.
+xcb_timestamp_t serverTime(X11Display &x)
 {
-    const std::optional<X11> x = x11For(window);
+    if (!x.clockConnection) {
+        int screenNumber = 0;
+        x.clockConnection.reset(xcb_connect(nullptr, &screenNumber));
+        if (xcb_connection_has_error(x.clockConnection.get()))
+            return XCB_CURRENT_TIME;
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x.clockConnection.get()));
+        for (int i = 0; i < screenNumber && screens.rem > 1; ++i)
+            xcb_screen_next(&screens);
+        x.clockWindow = xcb_generate_id(x.clockConnection.get());
+        const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(x.clockConnection.get(), XCB_COPY_FROM_PARENT, x.clockWindow, screens.data->root, 0,
+                          0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
+    }
+    xcb_connection_t *connection = x.clockConnection.get();
+    if (xcb_connection_has_error(connection))
+        return XCB_CURRENT_TIME;
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, x.clockWindow, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        0, nullptr);
+    xcb_flush(connection);
+    while (const auto event = owned(xcb_wait_for_event(connection))) {
+        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY)
+            return reinterpret_cast<const xcb_property_notify_event_t *>(event.get())->time;
+    }
+    return XCB_CURRENT_TIME;
+}
+
+// Where a window's own area lies, in root coordinates.
+struct RectQuestion
+{
+    xcb_get_geometry_cookie_t geometry;
+    xcb_translate_coordinates_cookie_t origin;
+};
+
+RectQuestion askRect(const X11Display &x, xcb_window_t window)
+{
+    return {xcb_get_geometry(x.connection, window),
+            xcb_translate_coordinates(x.connection, window, x.root, 0, 0)};
+}
+
+QRect answer(const X11Display &x, const RectQuestion &question)
+{
+    const auto geometry = owned(xcb_get_geometry_reply(x.connection, question.geometry, nullptr));
+    const auto origin = owned(xcb_translate_coordinates_reply(x.connection, question.origin, nullptr));
+    if (!geometry || !origin)
+        return {};
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
+// What decides whether a window hides part of the screen.
+struct WindowFacts
+{
+    bool viewable = false;
+    QList<quint32> states;
+    QList<quint32> desktop;
+    QList<quint32> frameExtents;
+    QRect client;
+};
+
+struct WindowQuestion
+{
+    xcb_get_window_attributes_cookie_t attributes;
+    PropertyQuestion states;
+    PropertyQuestion desktop;
+    PropertyQuestion frameExtents;
+    RectQuestion client;
+};
+
+WindowQuestion askWindow(const X11Display &x, xcb_window_t window)
+{
+    return {xcb_get_window_attributes(x.connection, window),
+            askProperty(x, window, x.atoms.wmState, XCB_ATOM_ATOM),
+            askProperty(x, window, x.atoms.wmDesktop, XCB_ATOM_CARDINAL),
+            askProperty(x, window, x.atoms.frameExtents, XCB_ATOM_CARDINAL), askRect(x, window)};
+}
+
+WindowFacts answer(const X11Display &x, const WindowQuestion &question)
+{
+    const auto attributes =
+        owned(xcb_get_window_attributes_reply(x.connection, question.attributes, nullptr));
+    WindowFacts facts;
+    facts.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    facts.states = answer(x, question.states);
+    facts.desktop = answer(x, question.desktop);
+    facts.frameExtents = answer(x, question.frameExtents);
+    facts.client = answer(x, question.client);
+    return facts;
+}
+
+// On XWayland the stacking list holds only the X windows, not the native
+// Wayland windows that may cover them.
+bool onWayland(const X11Display &x)
+{
+    return x.xwaylandExtension || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+bool isShown(const X11Display &x, const WindowFacts &window, const QList<quint32> &currentDesktop)
+{
+    if (!window.viewable || window.states.contains(x.atoms.stateHidden))
+        return false;
+    return window.desktop.isEmpty() || currentDesktop.isEmpty() || window.desktop[0] == allDesktops ||
+           window.desktop[0] == currentDesktop[0];
+}
+
+// The screen area a window hides, its frame included: none when it is not
+// shown on this workspace.
+QRect hiddenArea(const X11Display &x, const WindowFacts &window, const QList<quint32> &currentDesktop)
+{
+    if (!isShown(x, window, currentDesktop))
+        return {};
+    const QList<quint32> &extents = window.frameExtents;
+    if (extents.size() != 4)
+        return window.client;
+    const auto left = int(extents[0]), right = int(extents[1]), top = int(extents[2]),
+               bottom = int(extents[3]);
+    return window.client.adjusted(-left, -top, right, bottom);
+}
+
+} // namespace
+
+X11WindowStacking::X11WindowStacking() = default;
+
+X11WindowStacking::~X11WindowStacking() = default;
+
+X11Display *X11WindowStacking::displayFor(QWindow *window)
+{
+    if (!window || !window->handle())
+        return nullptr;
+    if (m_display)
+        return m_display.get();
+    xcb_connection_t *connection = qtConnection();
+    if (!connection)
+        return nullptr;
+    const auto geometry =
+        owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, xid(window)), nullptr));
+    if (!geometry)
+        return nullptr;
+    m_display = std::make_unique<X11Display>();
+    m_display->connection = connection;
+    m_display->root = geometry->root;
+    m_display->atoms = internAtoms(connection);
+    m_display->xwaylandExtension = hasXWaylandExtension(connection);
+    return m_display.get();
+}
+
+// A mapped window's desktop and states change only through requests to the window manager.
+void X11WindowStacking::requestPanelHints(QWindow *window)
+{
+    const X11Display *x = displayFor(window);
     if (!x)
         return;
     const xcb_window_t id = xid(window);
@@ -172,105 +339,6 @@ void requestPanelHints(QWindow *window)
              {stateAdd, x->atoms.stateSkipPager, XCB_ATOM_NONE, sourceApplication, 0});
 }
 
-// The X server's clock now: window managers weigh an activation's time against
-// the user's last input. A property change on a window of our own reads the
-// clock; Qt would take that event off its connection, hence a short-lived one.
-xcb_timestamp_t serverTime()
-{
-    int screenNumber = 0;
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
-        xcb_connect(nullptr, &screenNumber), &xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()))
-        return XCB_CURRENT_TIME;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
-    for (int i = 0; i < screenNumber && screens.rem > 1; ++i)
-        xcb_screen_next(&screens);
-    const xcb_window_t window = xcb_generate_id(connection.get());
-    const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection.get(), XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    xcb_change_property(connection.get(), XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        0, nullptr);
-    xcb_flush(connection.get());
-    while (const auto event = owned(xcb_wait_for_event(connection.get()))) {
-        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY)
-            return reinterpret_cast<const xcb_property_notify_event_t *>(event.get())->time;
-    }
-    return XCB_CURRENT_TIME;
-}
-
-// On XWayland the stacking list holds only the X windows, not the native
-// Wayland windows that may cover them.
-bool onWayland(const X11 &x)
-{
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return true;
-    static constexpr char name[] = "XWAYLAND";
-    const auto reply = owned(xcb_query_extension_reply(
-        x.connection, xcb_query_extension(x.connection, strlen(name), name), nullptr));
-    return reply && reply->present;
-}
-
-bool isViewable(const X11 &x, xcb_window_t window)
-{
-    const auto attributes = owned(xcb_get_window_attributes_reply(
-        x.connection, xcb_get_window_attributes(x.connection, window), nullptr));
-    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-}
-
-// Where a window's own area lies, in root coordinates.
-QRect clientRect(const X11 &x, xcb_window_t window)
-{
-    const auto geometry =
-        owned(xcb_get_geometry_reply(x.connection, xcb_get_geometry(x.connection, window), nullptr));
-    const auto origin = owned(xcb_translate_coordinates_reply(
-        x.connection, xcb_translate_coordinates(x.connection, window, x.root, 0, 0), nullptr));
-    if (!geometry || !origin)
-        return {};
-    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-}
-
-bool isShown(const X11 &x, xcb_window_t window, const QList<quint32> &currentDesktop)
-{
-    if (!isViewable(x, window))
-        return false;
-    if (property(x, window, x.atoms.wmState, XCB_ATOM_ATOM).contains(x.atoms.stateHidden))
-        return false;
-    const QList<quint32> desktop = property(x, window, x.atoms.wmDesktop, XCB_ATOM_CARDINAL);
-    return desktop.isEmpty() || currentDesktop.isEmpty() || desktop[0] == allDesktops ||
-           desktop[0] == currentDesktop[0];
-}
-
-// A window manager marks the windows it manages with WM_STATE, and keeps it while it hides them.
-bool isManaged(const X11 &x, xcb_window_t window)
-{
-    return !property(x, window, x.atoms.icccmState, x.atoms.icccmState).isEmpty();
-}
-
-bool isIconic(const X11 &x, xcb_window_t window)
-{
-    constexpr quint32 iconicState = 3;
-    return property(x, window, x.atoms.icccmState, x.atoms.icccmState).value(0) == iconicState ||
-           property(x, window, x.atoms.wmState, XCB_ATOM_ATOM).contains(x.atoms.stateHidden);
-}
-
-// The screen area a window hides, its frame included: none when it is not
-// shown on this workspace.
-QRect hiddenArea(const X11 &x, xcb_window_t window, const QList<quint32> &currentDesktop)
-{
-    if (!isShown(x, window, currentDesktop))
-        return {};
-    const QList<quint32> extents = property(x, window, x.atoms.frameExtents, XCB_ATOM_CARDINAL);
-    const QRect client = clientRect(x, window);
-    if (extents.size() != 4)
-        return client;
-    const auto left = int(extents[0]), right = int(extents[1]), top = int(extents[2]),
-               bottom = int(extents[3]);
-    return client.adjusted(-left, -top, right, bottom);
-}
-
-} // namespace
-
 void X11WindowStacking::setPanelHints(QWindow *window)
 {
     if (!window || !qtConnection())
@@ -280,12 +348,12 @@ void X11WindowStacking::setPanelHints(QWindow *window)
         requestPanelHints(window);
         return;
     }
-    if (const std::optional<X11> x = x11For(window))
+    if (const X11Display *x = displayFor(window))
         writePanelHints(*x, xid(window));
     // Qt maps the window right after its show event; a request queued behind
     // the map reaches the window manager once it manages the window.
     QMetaObject::invokeMethod(
-        window, [window] { requestPanelHints(window); }, Qt::QueuedConnection);
+        window, [this, window] { requestPanelHints(window); }, Qt::QueuedConnection);
 }
 
 void X11WindowStacking::raise(QWindow *window)
@@ -297,7 +365,7 @@ void X11WindowStacking::activate(QWindow *window)
 {
     if (!window)
         return;
-    const std::optional<X11> x = x11For(window);
+    X11Display *x = displayFor(window);
     if (!x || !wmSupports(*x, x->atoms.activeWindow)) {
         window->raise();
         window->requestActivate();
@@ -309,7 +377,7 @@ void X11WindowStacking::activate(QWindow *window)
     // the current time stands for the user.
     QWindow *focused = QGuiApplication::focusWindow();
     sendToWm(*x, xid(window), x->atoms.activeWindow,
-             {sourcePager, serverTime(), focused ? xid(focused) : xcb_window_t(XCB_WINDOW_NONE), 0, 0});
+             {sourcePager, serverTime(*x), focused ? xid(focused) : xcb_window_t(XCB_WINDOW_NONE), 0, 0});
 }
 
 bool X11WindowStacking::hasKeyboard(QWindow *window)
@@ -321,17 +389,28 @@ WindowStacking::Coverage X11WindowStacking::coverage(QWindow *window, const QLis
 {
     if (!window || !window->handle() || !window->isVisible())
         return Coverage::covered;
-    const std::optional<X11> x = x11For(window);
+    const X11Display *x = displayFor(window);
     if (!x)
         return Coverage::unknown;
     const xcb_window_t id = xid(window);
-    const QList<quint32> currentDesktop = property(*x, x->root, x->atoms.currentDesktop, XCB_ATOM_CARDINAL);
+    const PropertyQuestion askedDesktop =
+        askProperty(*x, x->root, x->atoms.currentDesktop, XCB_ATOM_CARDINAL);
+    const PropertyQuestion askedStacking =
+        askProperty(*x, x->root, x->atoms.clientListStacking, XCB_ATOM_WINDOW);
+    const PropertyQuestion askedManaged = askProperty(*x, id, x->atoms.icccmState, x->atoms.icccmState);
+    const WindowQuestion askedWindow = askWindow(*x, id);
+    const RectQuestion askedScreen = askRect(*x, x->root);
+    const QList<quint32> currentDesktop = answer(*x, askedDesktop);
+    const QList<quint32> stacking = answer(*x, askedStacking);
+    // A window manager marks the windows it manages with WM_STATE, and keeps it while it hides them.
+    const bool managed = !answer(*x, askedManaged).isEmpty();
+    const WindowFacts facts = answer(*x, askedWindow);
+    const QRect screen = answer(*x, askedScreen);
     // The map state and the workspaces tell on XWayland too, where stacking does not.
-    if (isManaged(*x, id) && !isShown(*x, id, currentDesktop))
+    if (managed && !isShown(*x, facts, currentDesktop))
         return Coverage::hidden;
     if (onWayland(*x))
         return Coverage::unknown;
-    const QList<quint32> stacking = property(*x, x->root, x->atoms.clientListStacking, XCB_ATOM_WINDOW);
     const qsizetype position = stacking.indexOf(id);
     // Not managed yet, or a window manager without the list.
     if (position < 0)
@@ -341,11 +420,14 @@ WindowStacking::Coverage X11WindowStacking::coverage(QWindow *window, const QLis
         if (above && above->handle())
             ignored.insert(xid(above));
     }
-    QRegion uncovered = QRegion(clientRect(*x, id)) & QRegion(clientRect(*x, x->root));
-    for (qsizetype above = position + 1; above < stacking.size() && !uncovered.isEmpty(); ++above) {
+    QList<WindowQuestion> askedAbove;
+    for (qsizetype above = position + 1; above < stacking.size(); ++above) {
         if (!ignored.contains(stacking[above]))
-            uncovered -= hiddenArea(*x, stacking[above], currentDesktop);
+            askedAbove.append(askWindow(*x, stacking[above]));
     }
+    QRegion uncovered = QRegion(facts.client) & QRegion(screen);
+    for (const WindowQuestion &above : std::as_const(askedAbove))
+        uncovered -= hiddenArea(*x, answer(*x, above), currentDesktop);
     return uncovered.isEmpty() ? Coverage::covered : Coverage::visible;
 }
 
@@ -353,18 +435,29 @@ void X11WindowStacking::restore(QWindow *window)
 {
     if (!window || !window->isVisible())
         return;
-    const std::optional<X11> x = x11For(window);
+    const X11Display *x = displayFor(window);
     if (!x)
         return;
     const xcb_window_t id = xid(window);
-    if (property(*x, x->root, x->atoms.showingDesktop, XCB_ATOM_CARDINAL).value(0) == 1)
+    const PropertyQuestion askedShowingDesktop =
+        askProperty(*x, x->root, x->atoms.showingDesktop, XCB_ATOM_CARDINAL);
+    const PropertyQuestion askedCurrentDesktop =
+        askProperty(*x, x->root, x->atoms.currentDesktop, XCB_ATOM_CARDINAL);
+    const PropertyQuestion askedDesktop = askProperty(*x, id, x->atoms.wmDesktop, XCB_ATOM_CARDINAL);
+    const PropertyQuestion askedIcccmState = askProperty(*x, id, x->atoms.icccmState, x->atoms.icccmState);
+    const PropertyQuestion askedStates = askProperty(*x, id, x->atoms.wmState, XCB_ATOM_ATOM);
+    const bool showingDesktop = answer(*x, askedShowingDesktop).value(0) == 1;
+    const QList<quint32> currentDesktop = answer(*x, askedCurrentDesktop);
+    const QList<quint32> desktop = answer(*x, askedDesktop);
+    constexpr quint32 iconicState = 3;
+    const bool iconicByIcccm = answer(*x, askedIcccmState).value(0) == iconicState;
+    const bool iconic = answer(*x, askedStates).contains(x->atoms.stateHidden) || iconicByIcccm;
+    if (showingDesktop)
         sendToWm(*x, x->root, x->atoms.showingDesktop, {0, 0, 0, 0, 0});
-    const QList<quint32> currentDesktop = property(*x, x->root, x->atoms.currentDesktop, XCB_ATOM_CARDINAL);
-    const QList<quint32> desktop = property(*x, id, x->atoms.wmDesktop, XCB_ATOM_CARDINAL);
     if (!desktop.isEmpty() && !currentDesktop.isEmpty() && desktop[0] != allDesktops &&
         desktop[0] != currentDesktop[0])
         sendToWm(*x, id, x->atoms.wmDesktop, {currentDesktop[0], sourcePager, 0, 0, 0});
-    if (!isIconic(*x, id))
+    if (!iconic)
         return;
     // Some window managers give a minimised window back on a state change, others on a new map,
     // which openbox answers by handing the window the keyboard; after the state change it
@@ -379,7 +472,7 @@ void X11WindowStacking::setKeepAbove(QWindow *window, bool keep)
     if (!window || !qtConnection())
         return;
     window->create();
-    const std::optional<X11> x = x11For(window);
+    const X11Display *x = displayFor(window);
     if (!x)
         return;
     if (!window->isVisible()) {
@@ -394,7 +487,7 @@ void X11WindowStacking::raiseAbove(QWindow *upper, QWindow *lower)
 {
     if (!upper)
         return;
-    const std::optional<X11> x = x11For(upper);
+    const X11Display *x = displayFor(upper);
     if (!x || !wmSupports(*x, x->atoms.restackWindow)) {
         upper->raise();
         return;
