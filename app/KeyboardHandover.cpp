@@ -46,6 +46,6 @@ void KeyboardHandover::check()
         return;
     }
     m_panel->guardKeys(keyGuard);
-    m_stacking.activate(m_panel->windowHandle());
+    m_panel->orderFrontWithKeyboard();
     stop();
 }

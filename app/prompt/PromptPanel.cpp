@@ -2,7 +2,6 @@
 
 #include "Identifiers.h"
 #include "PanelEdgeResizer.h"
-#include "WindowStacking.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,8 +94,25 @@ void PromptPanel::placeTopCentre()
 
 void PromptPanel::orderFront()
 {
-    show();
+    if (!isVisible()) {
+        show();
+    } else if (coverage({}) == WindowStacking::Coverage::hidden) {
+        m_stacking.restore(windowHandle());
+        // The workspace it came back to is not every workspace until the hints say so again.
+        m_stacking.setPanelHints(windowHandle());
+    }
     m_stacking.raise(windowHandle());
+}
+
+void PromptPanel::orderFrontWithKeyboard()
+{
+    show();
+    m_stacking.activate(windowHandle());
+}
+
+WindowStacking::Coverage PromptPanel::coverage(const QList<QWindow *> &meantAbove) const
+{
+    return m_stacking.coverage(windowHandle(), meantAbove);
 }
 
 void PromptPanel::orderOut()

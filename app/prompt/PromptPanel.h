@@ -1,12 +1,12 @@
 #pragma once
 
+#include "WindowStacking.h"
+
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <functional>
-
-class WindowStacking;
 
 // The floating window that carries the prompt: above ordinary windows, on every
 // workspace, out of the taskbar, and closed only when the application allows
@@ -35,8 +35,13 @@ public:
     // screen; from then on every move and resize is saved.
     void restoreFrame();
     void placeTopCentre();
-    // Shows the panel above other windows without taking focus from them.
+    // Shows the panel above other windows without taking the keyboard from them, first
+    // bringing it back where the window manager keeps it off the screen.
     void orderFront();
+    // Shows it in front with the keyboard, as the user's click would.
+    void orderFrontWithKeyboard();
+    // How much of it can be seen; the windows in `meantAbove` lie over it on purpose.
+    WindowStacking::Coverage coverage(const QList<QWindow *> &meantAbove) const;
     void orderOut();
     // Keeps keys out of the panel until they have stopped for `quiet`: after the panel took the
     // keyboard on its own they were meant for the window the user was typing in. A click into
