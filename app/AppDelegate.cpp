@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +81,18 @@ QString keptDraftNotice(const QString &day, const QString &path)
     return u"Unsent draft of %1 kept in %2"_s.arg(shortDayText(day), shownPath(path));
 }
 
+// What is owed at the prompt time from what is owed at the end of the session, which waits
+// for today's entry even before then: one reading of the files serves both.
+QList<OwedEntry> owedByPromptTime(QList<OwedEntry> owedIncludingToday, const AppConfig &config,
+                                  const QDateTime &now)
+{
+    if (minutesSinceDayBoundary(now) >= minutesSinceDayBoundary(config.promptHour, config.promptMinute))
+        return owedIncludingToday;
+    const QString today = dayKey(logicalDayStart(now));
+    owedIncludingToday.removeIf([&today](const OwedEntry &entry) { return entry.day == today; });
+    return owedIncludingToday;
+}
+
 bool helperRegistered()
 {
     const HelperControl::State state = HelperControl::currentState();
@@ -104,6 +117,9 @@ AppDelegate::AppDelegate(ProgramBus &bus, Processes &processes, WindowStacking &
       m_sessionEndBlocks(sessionEnd), m_clock(std::move(clock)), m_keyboard(idle, stacking)
 {
     m_watchdog.setInterval(watchdogInterval);
+    m_owedTurn.setSingleShot(true);
+    m_owedTurn.setTimerType(Qt::PreciseTimer);
+    connect(&m_owedTurn, &QTimer::timeout, this, &AppDelegate::updateSessionBlocking);
     m_draftTimer.setSingleShot(true);
     m_draftTimer.setInterval(draftSaveDelay);
     connect(&m_draftTimer, &QTimer::timeout, this, [this] { flushDrafts(true); });
@@ -192,24 +208,50 @@ void AppDelegate::quit()
 
 void AppDelegate::updateSessionBlocking()
 {
-    m_sessionEndBlocks.follow(quitVerdict(true) == QuitVerdict::owed);
+    const QDateTime now = m_clock();
+    const AppConfig config = loadConfig();
+    followOwed({now, config, currentOwed(config, true, now)});
 }
 
-// Reads no more than the verdict needs: an ordinary quit never touches the configuration.
-AppDelegate::QuitVerdict AppDelegate::quitVerdict(bool sessionEnding) const
+// Every look at what is owed keeps the blocks and the tray in step with it.
+void AppDelegate::followOwed(const OwedReading &reading)
 {
-    const QDateTime now = m_clock();
+    m_sessionEndBlocks.follow(quitVerdict(true, &reading) == QuitVerdict::owed);
+    showOwedInTray(reading.config, owedByPromptTime(reading.owedIncludingToday, reading.config, reading.now));
+    scheduleOwedTurn(reading);
+}
+
+// What is owed changes at the prompt time and as the day turns, whether or not anything else
+// happens then, and the watchdog sleeps while nothing is shown.
+void AppDelegate::scheduleOwedTurn(const OwedReading &reading)
+{
+    const QDate day = logicalDayStart(reading.now);
+    const QDateTime dayTurn(day.addDays(1), QTime(dayBoundaryHour, 0));
+    const int promptHour = reading.config.promptHour;
+    const QDate promptDay = promptHour < dayBoundaryHour ? day.addDays(1) : day;
+    const QDateTime promptTime(promptDay, QTime(promptHour, reading.config.promptMinute));
+    const QDateTime next = promptTime > reading.now ? std::min(promptTime, dayTurn) : dayTurn;
+    m_owedTurn.start(int(std::clamp<qint64>(reading.now.msecsTo(next), 0, std::numeric_limits<int>::max())));
+}
+
+// Reads no more than the verdict needs: an ordinary quit never touches the configuration. A
+// caller that has just read the files for the same moment passes what it read.
+AppDelegate::QuitVerdict AppDelegate::quitVerdict(bool sessionEnding, const OwedReading *reading) const
+{
+    const QDateTime now = reading ? reading->now : m_clock();
     if (isUpdating(now))
         return QuitVerdict::updating;
     if (!sessionEnding)
         return QuitVerdict::ordinaryQuit;
     if (killSwitchOn())
         return QuitVerdict::paused;
-    const AppConfig config = loadConfig();
+    const AppConfig config = reading ? reading->config : loadConfig();
     if (!config.interruptLogout)
         return QuitVerdict::interruptionDisabled;
     // The end of the session waits for today's entry even before the prompt time.
-    return currentOwed(config, true, now).isEmpty() ? QuitVerdict::nothingOwed : QuitVerdict::owed;
+    const bool owed =
+        reading ? !reading->owedIncludingToday.isEmpty() : !currentOwed(config, true, now).isEmpty();
+    return owed ? QuitVerdict::owed : QuitVerdict::nothingOwed;
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -243,13 +285,32 @@ void AppDelegate::openSettingsIfSomeLogHasNoFolder()
 void AppDelegate::startWatchdog()
 {
     connect(&m_watchdog, &QTimer::timeout, this, &AppDelegate::watchdogTick);
-    m_watchdog.start();
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &AppDelegate::liftOtherWindows);
+    updateWatchdog();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        liftOtherWindows();
+        // A window of the application came up: an alert, the About box.
+        updateWatchdog();
+    });
     // The user may have changed the startup entry or the pause marker elsewhere.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             m_settingsModel.refreshStatus();
     });
+}
+
+// Asleep while the application shows nothing: the blocks and the tray follow events then.
+void AppDelegate::updateWatchdog()
+{
+    const QList<QWindow *> windows = QGuiApplication::topLevelWindows();
+    const bool someWindowShown = std::any_of(windows.cbegin(), windows.cend(), [](const QWindow *window) {
+        const bool ordinary = window->type() == Qt::Window || window->type() == Qt::Dialog;
+        // An icon embedded in a tray is a window the window manager leaves alone.
+        return ordinary && window->isVisible() && !(window->flags() & Qt::BypassWindowManagerHint);
+    });
+    if (!m_promptActive && !someWindowShown)
+        m_watchdog.stop();
+    else if (!m_watchdog.isActive())
+        m_watchdog.start();
 }
 
 void AppDelegate::showPrompt()
@@ -259,9 +320,9 @@ void AppDelegate::showPrompt()
     if (!m_panel)
         createPanel();
     m_model.setCanDismiss(!owed);
-    m_panel->show();
-    m_stacking.raise(panelWindow());
+    m_panel->orderFront();
     applySettingsLevel();
+    updateWatchdog();
     // The user may be typing elsewhere, or in the settings or an alert in front of the panel.
     m_keyboard.start(m_panel.get(), [this] { return !ownWindowInFront(); });
 }
@@ -292,8 +353,9 @@ void AppDelegate::hidePrompt()
     m_model.setSelectedID(QString());
     m_model.setStatus(QString());
     if (m_panel)
-        m_panel->hide();
+        m_panel->orderOut();
     applySettingsLevel();
+    updateWatchdog();
 }
 
 void AppDelegate::dismissPrompt()
@@ -325,8 +387,9 @@ QList<OwedEntry> AppDelegate::refreshTabs(bool onShow)
     // After the drafts are saved: a finished submit removes only a draft that still holds its text.
     const PendingFinish finished = finishPendingEntry(now);
     const AppConfig config = loadConfig();
-    const QList<OwedEntry> owed = currentOwed(config, false, now);
-    showOwedInTray(config, owed);
+    const OwedReading reading{now, config, currentOwed(config, true, now)};
+    followOwed(reading);
+    const QList<OwedEntry> owed = owedByPromptTime(reading.owedIncludingToday, config, now);
     const QList<PromptTab> shown = m_model.tabs();
     QList<PromptTab> current = shown;
     // That text is in the day's file now: its tab starts afresh.
@@ -476,7 +539,6 @@ void AppDelegate::submit()
     }
     forgetDesktopDraft(*log, tab->day);
     m_dirty.remove(log->id);
-    updateSessionBlocking();
 
     QList<PromptTab> remaining = m_model.tabs();
     remaining.removeIf([&log](const PromptTab &other) { return other.logID == log->id; });
@@ -562,13 +624,11 @@ void AppDelegate::flushDrafts(bool report)
 
 void AppDelegate::watchdogTick()
 {
-    updateSessionBlocking();
     applySettingsLevel();
     liftOtherWindows();
+    updateWatchdog();
     if (!m_promptActive || !m_panel) {
-        // Owed with the prompt away: the helper that would bring it may be off.
-        const AppConfig config = loadConfig();
-        showOwedInTray(config, currentOwed(config, false, m_clock()));
+        updateSessionBlocking();
         return;
     }
     const bool owed = owesAny(refreshTabs(false));
@@ -581,18 +641,9 @@ void AppDelegate::watchdogTick()
 // Without the keyboard: the user may be typing elsewhere.
 void AppDelegate::bringPanelBack()
 {
-    if (!panelVisible()) {
-        m_panel->show();
-    } else {
-        const WindowStacking::Coverage coverage = m_stacking.coverage(panelWindow(), windowsAbovePanel());
-        if (coverage == WindowStacking::Coverage::visible)
-            return;
-        if (coverage == WindowStacking::Coverage::hidden) {
-            m_stacking.restore(panelWindow());
-            m_stacking.setPanelHints(panelWindow());
-        }
-    }
-    m_stacking.raise(panelWindow());
+    if (panelVisible() && m_panel->coverage(windowsAbovePanel()) == WindowStacking::Coverage::visible)
+        return;
+    m_panel->orderFront();
     // Raised within its level, it went over the application's own windows too.
     applySettingsLevel();
     liftOtherWindows();
@@ -638,6 +689,7 @@ void AppDelegate::openSettings()
     }
     m_settingsModel.reload();
     m_settingsWindow->show();
+    updateWatchdog();
     applySettingsLevel();
     m_stacking.activate(settingsWindowHandle());
 }
@@ -672,6 +724,7 @@ void AppDelegate::showAbout()
         m_aboutBox = std::make_unique<AboutBox>(AppMenu::appIcon(), BuildFacts::version.toString(),
                                                 HelperControl::buildNumber());
     m_aboutBox->show();
+    updateWatchdog();
     m_aboutBox->raise();
     m_aboutBox->activateWindow();
 }

@@ -72,7 +72,8 @@ public:
     TerminateReply applicationShouldTerminate(const std::optional<QString> &reason);
     // A quit without a reason: the menu, the tray, a signal, the uninstall preparation.
     void quit();
-    // Holds logout and shutdown back for as long as a request would be refused.
+    // Holds logout and shutdown back for as long as a request would be refused. Followed on
+    // every event that may change the answer, and at every turn of the day.
     void updateSessionBlocking();
     // On every way out of the event loop.
     void applicationWillTerminate();
@@ -106,6 +107,8 @@ public:
     PromptPanel *panel() const { return m_panel.get(); }
     SettingsView *settingsWindow() const { return m_settingsWindow.get(); }
     bool promptActive() const { return m_promptActive; }
+    // The watchdog runs only while there is something to watch: the prompt or a window.
+    bool watchdogRunning() const { return m_watchdog.isActive(); }
     AppMenu *menu() const { return m_menu.get(); }
 
 Q_SIGNALS:
@@ -117,6 +120,7 @@ private:
     void createPanel();
     void openSettingsIfSomeLogHasNoFolder();
     void startWatchdog();
+    void updateWatchdog();
     bool panelVisible() const;
     // The settings or an alert, which stand above the panel.
     bool ownWindowInFront() const;
@@ -130,8 +134,17 @@ private:
     void scheduleUpdateCheckLifts();
     void showAbout();
     void joinSessionManager();
+    // The files as one decision read them.
+    struct OwedReading
+    {
+        QDateTime now;
+        AppConfig config;
+        QList<OwedEntry> owedIncludingToday;
+    };
     // The one rule for both the answer to a request and the blocks held in advance of one.
-    QuitVerdict quitVerdict(bool sessionEnding) const;
+    QuitVerdict quitVerdict(bool sessionEnding, const OwedReading *reading = nullptr) const;
+    void followOwed(const OwedReading &reading);
+    void scheduleOwedTurn(const OwedReading &reading);
     void forgetDesktopDraft(const LogConfig &log, const QString &day);
     QString olderDraftsNotice(const LogConfig &log, const QString &day) const;
 
@@ -149,6 +162,7 @@ private:
     std::unique_ptr<AboutBox> m_aboutBox;
     bool m_promptActive = false;
     QTimer m_watchdog;
+    QTimer m_owedTurn;
     QSet<QString> m_dirty;
     // "logID|day" of the Desktop drafts that a tab took its text from, or that took a tab's
     // text in this run: they go together with the tab's own draft, or they would come back.

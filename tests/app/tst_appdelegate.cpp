@@ -250,6 +250,7 @@ private Q_SLOTS:
     void answersTheSessionManager_data();
     void answersTheSessionManager();
     void blocksTheEndOfTheSessionWhileOwed();
+    void sleepsWhileHiddenAndBlocksOnEvents();
 
 private:
     void launch();
@@ -1377,6 +1378,46 @@ void TestAppDelegate::blocksTheEndOfTheSessionWhileOwed()
     QVERIFY(!sessionEnd->blocking);
     QCOMPARE(loggedSince(before), (QStringList{blocked, released, blocked, released, blocked, released,
                                                blocked, released, blocked, released, blocked, released}));
+}
+
+// Hidden, the application runs no timer but the day's turn: the blocks follow the events that
+// change what is owed, each of which would be missed without its own handling.
+void TestAppDelegate::sleepsWhileHiddenAndBlocksOnEvents()
+{
+    writeConfig({{u"work"_s}});
+    writeCompleted({{u"work"_s, {yesterday, today}}});
+    now = QDateTime(QDate(2024, 3, 5), QTime(3, 59, 59, 900));
+    launch();
+    QVERIFY(!sessionEnd->blocking);
+    QVERIFY(delegate->watchdogRunning());
+    delegate->dismissPrompt();
+    QVERIFY(!delegate->promptActive());
+    QVERIFY(!delegate->watchdogRunning());
+    // The launch's echoes are done with: the first activation of a window refreshes the
+    // settings' status, which looks at the blocks again.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!sessionEnd->blocking);
+
+    // The day turns: the new day's entry is owed at the end of the session.
+    now = QDateTime(QDate(2024, 3, 5), QTime(4, 0));
+    QTRY_VERIFY(sessionEnd->blocking);
+    QVERIFY(!delegate->watchdogRunning());
+
+    // Written elsewhere, the agent then asking for the prompt.
+    writeCompleted({{u"work"_s, {yesterday, today, u"2024-03-05"_s}}});
+    Q_EMIT bus->showPromptReceived();
+    QVERIFY(!sessionEnd->blocking);
+    QVERIFY(delegate->watchdogRunning());
+    delegate->dismissPrompt();
+    QVERIFY(!delegate->watchdogRunning());
+
+    // The settings keep it awake while they are shown, and no longer.
+    delegate->openSettings();
+    QVERIFY(delegate->watchdogRunning());
+    delegate->settingsWindow()->hide();
+    delegate->watchdogTick();
+    QVERIFY(!delegate->watchdogRunning());
 }
 
 int main(int argc, char *argv[])
