@@ -99,6 +99,20 @@ QString waitForPanel()
     return panels.value(0);
 }
 
+void settleWindowManager(quint32 window)
+{
+    const QString id = QString::number(window);
+    const auto marked = [window] {
+        return windowProperty(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_SKIP_PAGER"_s);
+    };
+    for (const bool mark : {true, false}) {
+        run(u"wmctrl"_s,
+            {u"-i"_s, u"-r"_s, id, u"-b"_s, mark ? u"add,skip_pager"_s : u"remove,skip_pager"_s});
+        for (int attempt = 0; attempt < 500 && marked() != mark; ++attempt)
+            wait(20);
+    }
+}
+
 void clickInto(const QString &panel)
 {
     xdotool({u"mousemove"_s, u"--sync"_s, u"--window"_s, panel, u"260"_s, u"160"_s});

@@ -27,6 +27,10 @@ bool wmSupports(const QString &name);
 QStringList visiblePanels();
 // The first visible panel, waiting up to ten seconds for one; empty when none shows.
 QString waitForPanel();
+// Returns once the window manager has handled every request made before the call: it handles
+// them in order, and the marks this one asks for on `window` (a window it manages, not meant to
+// skip the pager) can be read back. What the window manager did on its own later is not covered.
+void settleWindowManager(quint32 window);
 // Clicks into the middle of the panel, its editor, as the user does to write: keys typed right
 // after the panel took the keyboard on its own are kept out of it until then.
 void clickInto(const QString &panel);

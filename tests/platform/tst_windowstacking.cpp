@@ -161,7 +161,7 @@ void TestWindowStacking::raiseKeepsTheKeyboardWithTheOtherProgram()
     stacking.raise(&window);
 
     QTRY_VERIFY_WITH_TIMEOUT(isAbove(window.id(), other.id()), 10000);
-    QTest::qWait(200);
+    settleWindowManager(other.id());
     QCOMPARE(activeWindow(), other.id());
     QVERIFY(!window.isActive());
 }
@@ -313,7 +313,7 @@ void TestWindowStacking::hiddenWindowsComeBackWithoutTheKeyboard()
     QTRY_VERIFY_WITH_TIMEOUT(!isViewable(window.id()), 10000);
     // Raising does not bring it back.
     stacking.raise(&window);
-    QTest::qWait(200);
+    settleWindowManager(other.id());
     QVERIFY(!isViewable(window.id()));
     QTRY_COMPARE_WITH_TIMEOUT(stacking.coverage(&window, {}), Coverage::hidden, 10000);
 
@@ -322,7 +322,7 @@ void TestWindowStacking::hiddenWindowsComeBackWithoutTheKeyboard()
     QTRY_VERIFY_WITH_TIMEOUT(isViewable(window.id()), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(stacking.coverage(&window, {}), Coverage::visible, 10000);
     QVERIFY(run(u"xprop"_s, {u"-root"_s, u"_NET_SHOWING_DESKTOP"_s}).contains(u"= 0"));
-    QTest::qWait(200);
+    settleWindowManager(other.id());
     QVERIFY(activeWindow() != window.id());
     xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"elsewhere"_s});
     QTest::qWait(200);
@@ -375,7 +375,7 @@ void TestWindowStacking::keepAboveHoldsOneWindowOverAnotherWithoutRecreatingIt()
     // Another program in front does not bury it.
     other.activate();
     xdotool({u"windowraise"_s, QString::number(other.id())});
-    QTest::qWait(200);
+    settleWindowManager(other.id());
     QVERIFY(isAbove(panel.id(), other.id()));
     QVERIFY(isDirectlyAbove(settingsId, panel.id()));
 
@@ -404,7 +404,7 @@ void TestWindowStacking::keepAboveOnAHiddenWindowTakesEffectWhenShown()
     QTRY_VERIFY_WITH_TIMEOUT(keptAbove(window.id()), 10000);
 
     OtherProgramWindow other(QRect(50, 50, 800, 600));
-    QTest::qWait(200);
+    settleWindowManager(other.id());
     QVERIFY(isAbove(window.id(), other.id()));
 }
 
@@ -431,7 +431,8 @@ void TestWindowStacking::windowsNotShownAreSafe()
     QCOMPARE(stacking.coverage(&window, {}), Coverage::covered);
     stacking.raise(&window);
     stacking.activate(&window);
-    QTest::qWait(200);
+    const OtherProgramWindow witness(QRect(600, 400, 200, 100));
+    settleWindowManager(witness.id());
     QVERIFY(!isViewable(window.id()));
 }
 

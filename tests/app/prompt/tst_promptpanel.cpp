@@ -50,6 +50,7 @@ private Q_SLOTS:
     void closeRequestOfTheWindowManager_data();
     void closeRequestOfTheWindowManager();
     void minimiseAndMaximiseNeverAct();
+    void ordersItselfFrontAndOut();
 
 private:
     quint32 panelId() const { return static_cast<quint32>(panel->winId()); }
@@ -128,10 +129,12 @@ void TestPromptPanel::movesAndResizesAreSaved()
 
 void TestPromptPanel::neverSmallerThanTheMinimum()
 {
+    const OtherProgramWindow witness(QRect(700, 400, 200, 100));
     showPanel();
     QVERIFY(windowProperty(panelId(), u"WM_NORMAL_HINTS"_s).contains(u"minimum size: 420 by 260"));
     xdotool({u"windowsize"_s, QString::number(panelId()), u"300"_s, u"200"_s});
-    QTest::qWait(300);
+    settleWindowManager(witness.id());
+    QCOMPARE(windowGeometry(panelId()).size(), QSize(420, 260));
     QTRY_COMPARE(panel->size(), QSize(420, 260));
 }
 
@@ -182,7 +185,7 @@ void TestPromptPanel::staysAboveAnotherProgramWithoutTakingFocus()
     // Raising the other program does not bury the panel.
     xdotool({u"windowactivate"_s, u"--sync"_s, QString::number(normal.id())});
     xdotool({u"windowraise"_s, QString::number(normal.id())});
-    QTest::qWait(200);
+    settleWindowManager(normal.id());
     const QList<quint32> after = stackingBottomToTop();
     QVERIFY(after.indexOf(panelId()) > after.indexOf(normal.id()));
     QCOMPARE(activeWindow(), normal.id());
@@ -216,7 +219,7 @@ void TestPromptPanel::keysRightAfterTakingTheKeyboardStayOut()
     const QTextEdit *editor = panel->findChild<QTextEdit *>();
 
     panel->guardKeys(std::chrono::milliseconds(1000));
-    windowStacking.activate(panel->windowHandle());
+    panel->orderFrontWithKeyboard();
     QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), panelId(), 10000);
     QTRY_VERIFY(editor->hasFocus());
     xdotool({u"type"_s, u"--delay"_s, u"50"_s, u"secret words"_s});
@@ -348,16 +351,41 @@ void TestPromptPanel::minimiseAndMaximiseNeverAct()
     QTRY_VERIFY_WITH_TIMEOUT(windowProperty(panelId(), u"WM_STATE"_s).contains(u"Normal"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(isViewable(panelId()), 10000);
     // Back without the keyboard, which stays where the user was.
-    QTest::qWait(200);
+    settleWindowManager(normal.id());
     QCOMPARE(activeWindow(), normal.id());
 
     run(u"wmctrl"_s,
         {u"-i"_s, u"-r"_s, QString::number(panelId()), u"-b"_s, u"add,maximized_vert,maximized_horz"_s});
-    QTest::qWait(300);
+    settleWindowManager(normal.id());
+    QTRY_VERIFY_WITH_TIMEOUT(!windowProperty(panelId(), u"_NET_WM_STATE"_s).contains(u"MAXIMIZED"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(panel->geometry(), frame, 10000);
-    QVERIFY(!windowProperty(panelId(), u"_NET_WM_STATE"_s).contains(u"MAXIMIZED"));
     QVERIFY(panel->isVisible());
     QVERIFY(events.isEmpty());
+}
+
+// As the controller keeps it up: brought back from where the window manager hid it without the
+// keyboard, given the keyboard on request, and taken off the screen.
+void TestPromptPanel::ordersItselfFrontAndOut()
+{
+    using Coverage = WindowStacking::Coverage;
+    OtherProgramWindow normal(QRect(60, 40, 700, 500));
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), normal.id(), 10000);
+    showPanel();
+    QTRY_COMPARE_WITH_TIMEOUT(panel->coverage({}), Coverage::visible, 10000);
+
+    run(u"wmctrl"_s, {u"-k"_s, u"on"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(panel->coverage({}), Coverage::hidden, 10000);
+    panel->orderFront();
+    QTRY_COMPARE_WITH_TIMEOUT(panel->coverage({}), Coverage::visible, 10000);
+    settleWindowManager(normal.id());
+    QVERIFY(activeWindow() != panelId());
+
+    panel->orderFrontWithKeyboard();
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), panelId(), 10000);
+
+    panel->orderOut();
+    QTRY_VERIFY_WITH_TIMEOUT(!isViewable(panelId()), 10000);
+    QCOMPARE(panel->coverage({}), Coverage::covered);
 }
 
 QTEST_MAIN(TestPromptPanel)
