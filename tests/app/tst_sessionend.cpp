@@ -212,12 +212,14 @@ void TestSessionEnd::answersTheEndOfTheSession()
     QCOMPARE(manager->answers, answers);
     QCOMPARE(logged(), lines);
     const bool refusedNow = lines.contains(refused);
-    QCOMPARE(!XTools::waitForPanel().isEmpty(), refusedNow);
     if (refusedNow) {
+        QVERIFY(!XTools::waitForPanel().isEmpty());
         if (shutdown)
             manager->cancelShutdown();
         return;
     }
+    // The decision is taken and answered: a panel it brought up would be mapped by now.
+    QVERIFY(XTools::visiblePanels().isEmpty());
     // The agent, not the session, starts the application again.
     QCOMPARE(manager->restartStyleHint, int(SmRestartNever));
     manager->die();

@@ -333,10 +333,11 @@ void TestPromptModel::statusFadesThenClears()
     QVERIFY2(model.statusIsWarning(), "the warning flag stays until the next message");
 }
 
-// With the real delays: a second message arriving 3 s after the first.
+// A second message arriving when most of the first one's time has passed.
 void TestPromptModel::secondStatusRestartsTheFullDelay()
 {
-    PromptModel model;
+    const StatusDelays delays{1000ms, 100ms};
+    PromptModel model(delays);
     QElapsedTimer clock;
     QList<std::pair<qint64, QString>> changes;
     connect(&model, &PromptModel::statusVisibleChanged, this, [&] {
@@ -347,7 +348,8 @@ void TestPromptModel::secondStatusRestartsTheFullDelay()
     });
 
     model.showStatus(u"first"_s, false);
-    QTest::qWait(3000);
+    QTest::qWait(600);
+    QVERIFY2(model.statusVisible(), "the first message went before the second came");
     changes.clear();
     clock.start();
     model.showStatus(u"second"_s, true);
@@ -358,8 +360,8 @@ void TestPromptModel::secondStatusRestartsTheFullDelay()
     QCOMPARE(changes.at(1).second, u"shown"_s);
     QCOMPARE(changes.at(2).second, u"hidden"_s);
     QCOMPARE(changes.at(3).second, u"status:"_s);
-    QVERIFY2(changes.at(2).first >= 5000, qPrintable(QString::number(changes.at(2).first)));
-    QVERIFY2(changes.at(3).first - changes.at(2).first >= 700,
+    QVERIFY2(changes.at(2).first >= delays.hide.count(), qPrintable(QString::number(changes.at(2).first)));
+    QVERIFY2(changes.at(3).first - changes.at(2).first >= delays.clear.count(),
              qPrintable(QString::number(changes.at(3).first - changes.at(2).first)));
 }
 
