@@ -115,6 +115,8 @@ void settleWindowManager(quint32 window)
 
 void clickInto(const QString &panel)
 {
+    // A synced move waits for the pointer to move, which it never does when it is there already.
+    xdotool({u"mousemove"_s, u"--window"_s, panel, u"259"_s, u"159"_s});
     xdotool({u"mousemove"_s, u"--sync"_s, u"--window"_s, panel, u"260"_s, u"160"_s});
     xdotool({u"click"_s, u"1"_s});
 }
