@@ -24,9 +24,9 @@ pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
-# CPU ns and runs, summed over the program's threads (VELLIN_APP_WAKEUPS_THREADS=1 lists them).
+# Per thread: id, CPU ns, runs (VELLIN_APP_WAKEUPS_THREADS=1 lists them by name).
 threads() { for task in /proc/"$1"/task/*; do echo "$(cat "$task"/comm) $(cut -d' ' -f3 "$task"/schedstat)"; done; }
-sample() { cat /proc/"$1"/task/*/schedstat | awk '{ cpu += $1; runs += $3 } END { print cpu, runs }'; }
+sample() { for task in /proc/"$1"/task/*; do echo "${task##*/} $(cut -d' ' -f1,3 "$task"/schedstat)"; done; }
 wait_for_window() {
     local deadline=$((SECONDS + 20))
     until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
@@ -68,9 +68,12 @@ measure() {
     sleep "$seconds"
     after=$(sample "$pid")
     [[ -z ${VELLIN_APP_WAKEUPS_THREADS:-} ]] || { threads "$pid" | paste "${TMPDIR:-/tmp}/threads.before" - >&2; }
-    awk -v label="$1" -v s="$seconds" -v b="$before" -v a="$after" 'BEGIN {
-        split(b, x, " "); split(a, y, " ");
-        printf "%-34s CPU %7.1f ms/min   runs %6.0f /min\n", label, (y[1] - x[1]) / 1e6 * 60 / s, (y[2] - x[2]) * 60 / s }'
+    # A thread that ended meanwhile is left out; one that began counts from its start.
+    awk -v label="$1" -v s="$seconds" '
+        NR == FNR { cpu[$1] = $2; runs[$1] = $3; next }
+        { dc += $2 - cpu[$1]; dr += $3 - runs[$1] }
+        END { printf "%-34s CPU %7.1f ms/min   runs %6.0f /min\n", label, dc / 1e6 * 60 / s, dr * 60 / s }
+    ' <(echo "$before") <(echo "$after")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 }
