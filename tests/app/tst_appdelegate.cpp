@@ -822,7 +822,8 @@ void TestAppDelegate::dismissBeepsWhileOwed()
 void TestAppDelegate::trayTellsWhatIsOwedAndBringsThePrompt()
 {
     writeConfig({{u"work"_s}, {u"home"_s}, {u"notes"_s, true, false}});
-    now = morning;
+    // A moment before the prompt time of 21:00.
+    now = QDateTime(evening.date(), QTime(20, 59, 59, 900));
     launch();
     QSystemTrayIcon *tray = delegate->menu()->trayIcon();
     const auto emblemShown = [tray] {
@@ -834,11 +835,11 @@ void TestAppDelegate::trayTellsWhatIsOwedAndBringsThePrompt()
     delegate->dismissPrompt();
     QVERIFY(!delegate->promptActive());
 
-    // The prompt time passes while the prompt is away.
+    // The prompt time passes while the prompt is away and nothing else happens.
+    QVERIFY(!delegate->watchdogRunning());
     now = evening;
-    delegate->watchdogTick();
+    QTRY_VERIFY(emblemShown());
     QVERIFY(!delegate->promptActive());
-    QVERIFY(emblemShown());
     QVERIFY2(tray->toolTip().contains(u"work"_s) && tray->toolTip().contains(u"home"_s) &&
                  !tray->toolTip().contains(u"notes"_s),
              qPrintable(tray->toolTip()));
