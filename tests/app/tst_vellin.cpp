@@ -73,6 +73,13 @@ qint64 startedAgent(const QString &dataHome)
     return at < 0 ? 0 : log.mid(at + marker.size()).section(u'\n', 0, 0).toLongLong();
 }
 
+// A process that has ended but is not reaped yet counts as gone.
+bool isRunning(qint64 pid)
+{
+    const QString stat = readAll(u"/proc/%1/stat"_s.arg(pid));
+    return !stat.isEmpty() && stat.section(u") "_s, -1).front() != u'Z';
+}
+
 QDate logicalToday()
 {
     return logicalDayStart(QDateTime::currentDateTime());
@@ -147,12 +154,16 @@ QString TestVellin::preferences() const
 
 void TestVellin::cleanup()
 {
+    // The helper first, and gone: a helper that a test turned on would bring the killed
+    // application back, into the next test.
+    run(QStringLiteral(VELLIN_PATH), {u"--unregister"_s});
+    const qint64 agent = startedAgent(environment->dataHome());
+    QTRY_VERIFY_WITH_TIMEOUT(agent == 0 || !isRunning(agent), waitMs);
     if (application && application->state() != QProcess::NotRunning) {
         application->kill();
         application->waitForFinished();
     }
     application.reset();
-    run(QStringLiteral(VELLIN_PATH), {u"--unregister"_s});
     environment.reset();
 }
 
