@@ -1,8 +1,6 @@
 #include "AgentDelegate.h"
 #include "EventLog.h"
-#include "Processes.h"
-#include "ProgramBus.h"
-#include "SessionEvents.h"
+#include "LinuxPlatform.h"
 
 #include <QCoreApplication>
 
@@ -12,7 +10,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const auto bus = ProgramBus::create();
+    const auto bus = LinuxPlatform::programBus();
     switch (bus->claim(ProgramBus::Program::agent)) {
     case ProgramBus::NameClaim::taken:
         EventLog::append(u"another agent is already running, exiting"_s);
@@ -23,8 +21,8 @@ int main(int argc, char *argv[])
     case ProgramBus::NameClaim::claimed:
         break;
     }
-    const auto processes = Processes::create();
-    const auto sessionEvents = SessionEvents::create();
+    const auto processes = LinuxPlatform::processes();
+    const auto sessionEvents = LinuxPlatform::sessionEvents();
     AgentDelegate delegate(*bus, *processes, *sessionEvents, Processes::applicationPath(), systemTime);
     QObject::connect(&delegate, &AgentDelegate::quitRequested, &app, [] { QCoreApplication::exit(0); });
     delegate.start();

@@ -1,11 +1,9 @@
 #include "AppDelegate.h"
 #include "DataDirectory.h"
 #include "HelperControl.h"
-#include "LoginItem.h"
-#include "Processes.h"
-#include "ProgramBus.h"
+#include "Identifiers.h"
+#include "LinuxPlatform.h"
 #include "QuitSignals.h"
-#include "SessionEnd.h"
 #include "ToolMode.h"
 #include "WidgetStyle.h"
 #include "X11InputIdle.h"
@@ -41,7 +39,7 @@ int printInformation(int argc, char *argv[])
 int runTool(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const auto loginItem = LoginItem::create();
+    const auto loginItem = LinuxPlatform::loginItem();
     QTextStream out(stdout);
     return ToolMode::run(argumentsOf(argc, argv), *loginItem, out);
 }
@@ -93,7 +91,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setDesktopFileName(u"com.quorvane.vellin"_s);
 
-    const auto bus = ProgramBus::create();
+    const auto bus = LinuxPlatform::programBus();
     QLockFile lock(lockFilePath());
     switch (bus->claim(ProgramBus::Program::application)) {
     case ProgramBus::NameClaim::taken:
@@ -109,12 +107,12 @@ int main(int argc, char *argv[])
         break;
     }
 
-    const auto loginItem = LoginItem::create();
+    const auto loginItem = LinuxPlatform::loginItem();
     HelperControl::install(*loginItem);
-    const auto processes = Processes::create();
+    const auto processes = LinuxPlatform::processes();
     X11WindowStacking stacking;
     X11InputIdle idle;
-    const auto sessionEnd = SessionEnd::create();
+    const auto sessionEnd = LinuxPlatform::sessionEnd();
     AppDelegate delegate(*bus, *processes, stacking, idle, *sessionEnd);
     XSessionClient sessionClient(delegate);
     QuitSignals quitSignals;

@@ -8,10 +8,8 @@
 // bench/agent-footprint.sh measures the running agent in place, and
 // bench/agent-tick-instructions.sh counts the instructions of its real ticks.
 #include "AgentDelegate.h"
+#include "LinuxPlatform.h"
 #include "LongTimeUser.h"
-#include "Processes.h"
-#include "ProgramBus.h"
-#include "SessionEvents.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,9 +49,9 @@ void evictCaches()
 template <void (*prepare)(), bool coldCaches> void agentTick(benchmark::State &state)
 {
     prepare();
-    const auto bus = ProgramBus::create();
-    const auto processes = Processes::create();
-    const auto sessionEvents = SessionEvents::create();
+    const auto bus = LinuxPlatform::programBus();
+    const auto processes = LinuxPlatform::processes();
+    const auto sessionEvents = LinuxPlatform::sessionEvents();
     AgentDelegate agent(*bus, *processes, *sessionEvents, installApplication(), systemTime);
     agent.tick(u"start"_s);
     for (auto _ : state) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <memory>
 #include <optional>
 
 // The desktop's way of starting the background agent at login, for the application only.
@@ -21,9 +20,6 @@ public:
     };
 
     virtual ~LoginItem() = default;
-
-    // The implementation for the platform this build runs on; needs a QCoreApplication.
-    static std::unique_ptr<LoginItem> create();
 
     virtual State state() = 0;
     // Each returns a readable description on failure. Registering also starts the agent now,

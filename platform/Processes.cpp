@@ -1,18 +1,11 @@
 #include "Processes.h"
 
-#include "LinuxProcesses.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-std::unique_ptr<Processes> Processes::create()
-{
-    return std::make_unique<LinuxProcesses>();
-}
 
 QString Processes::applicationPath()
 {

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QUrl>
-#include <memory>
 #include <optional>
 
 // Starting programs and showing files, for both programs. The installed layout is
@@ -12,9 +11,6 @@ class Processes
 {
 public:
     virtual ~Processes() = default;
-
-    // The implementation for the platform this build runs on.
-    static std::unique_ptr<Processes> create();
 
     static QString applicationPath();
     static QString agentPath();

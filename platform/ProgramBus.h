@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <memory>
 
 // How the two programs find and signal each other: each holds a well-known name, the agent
 // asks the application to show its prompt, and a second application start hands over to the
@@ -22,9 +21,6 @@ public:
         taken,
         noSessionBus
     };
-
-    // The implementation for the platform this build runs on; needs a QCoreApplication.
-    static std::unique_ptr<ProgramBus> create();
 
     // Takes the program's name (no queueing, no replacement). The application also starts
     // serving Reopen before it asks for the name.

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <memory>
 
 // The desktop's ways of ending the session that Vellin can hold back: a session manager that
 // asks its clients first, and blocks that stand in the way of logout and shutdown.
@@ -11,9 +10,6 @@ class SessionEnd : public QObject
     Q_OBJECT
 
 public:
-    // The implementation for the platform this build runs on; needs a QCoreApplication.
-    static std::unique_ptr<SessionEnd> create();
-
     // Joins a session manager that asks its clients over the bus; nothing where there is none.
     virtual void registerClient() = 0;
     // The answer to queryEndSession: a refusal names the reason in the desktop's logout dialog,

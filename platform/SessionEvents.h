@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <memory>
 
 // What the desktop session tells the agent about the user coming back: the machine woke from
 // sleep, or the screen was unlocked. Signals arrive on the main thread.
@@ -10,9 +9,6 @@ class SessionEvents : public QObject
     Q_OBJECT
 
 public:
-    // The implementation for the platform this build runs on; needs a QCoreApplication.
-    static std::unique_ptr<SessionEvents> create();
-
     // Starts observing; the signals come from then on.
     virtual void watch() = 0;
 

@@ -1,7 +1,7 @@
 #include "DesktopEntryFile.h"
 #include "HelperControl.h"
 #include "Identifiers.h"
-#include "LoginItem.h"
+#include "LinuxPlatform.h"
 #include "Processes.h"
 #include "TestEnvironment.h"
 
@@ -400,7 +400,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (!qEnvironmentVariableIsSet(insidePrefixVariable))
         return runInsidePrefix();
-    const auto loginItem = LoginItem::create();
+    const auto loginItem = LinuxPlatform::loginItem();
     HelperControl::install(*loginItem);
     TestHelperControl test;
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,6 @@
 // Stands in for vellin-agent where a test needs a process that owns the agent's bus name:
 // it claims the name, exits 0 when the name is taken, and ends with its session bus.
-#include "ProgramBus.h"
+#include "LinuxPlatform.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -9,7 +9,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const auto bus = ProgramBus::create();
+    const auto bus = LinuxPlatform::programBus();
     if (bus->claim(ProgramBus::Program::agent) != ProgramBus::NameClaim::claimed)
         return 0;
     QTimer busCheck;

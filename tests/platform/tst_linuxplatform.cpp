@@ -1,9 +1,6 @@
 #include "FakeLogind.h"
 #include "Identifiers.h"
-#include "LoginItem.h"
-#include "Processes.h"
-#include "ProgramBus.h"
-#include "SessionEvents.h"
+#include "LinuxPlatform.h"
 #include "TestEnvironment.h"
 
 #include <QDBusConnection>
@@ -163,9 +160,9 @@ private:
 void TestLinuxPlatform::init()
 {
     environment = std::make_unique<TestEnvironment>();
-    bus = ProgramBus::create();
-    processes = Processes::create();
-    events = SessionEvents::create();
+    bus = LinuxPlatform::programBus();
+    processes = LinuxPlatform::processes();
+    events = LinuxPlatform::sessionEvents();
 }
 
 void TestLinuxPlatform::cleanup()
@@ -453,7 +450,7 @@ void TestLinuxPlatform::reportsLaunchFailures()
 
 void TestLinuxPlatform::forceEndsTheAgent()
 {
-    const auto loginItem = LoginItem::create();
+    const auto loginItem = LinuxPlatform::loginItem();
     loginItem->quitRunningAgents(); // none running: nothing happens
 
     QProcess agent;
@@ -529,7 +526,7 @@ void TestLinuxPlatform::withoutSessionBus()
     bus->watchApplication();
     events->watch();
     bus->postShowPrompt();
-    LoginItem::create()->quitRunningAgents();
+    LinuxPlatform::loginItem()->quitRunningAgents();
 }
 
 QTEST_GUILESS_MAIN(TestLinuxPlatform)

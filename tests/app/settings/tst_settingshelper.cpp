@@ -1,4 +1,6 @@
 #include "HelperControl.h"
+#include "Identifiers.h"
+#include "LinuxPlatform.h"
 #include "SettingsModel.h"
 #include "SettingsView.h"
 #include "SettingsViewState.h"
@@ -72,7 +74,7 @@ private Q_SLOTS:
 private:
     void makeView();
 
-    std::unique_ptr<LoginItem> loginItem = LoginItem::create();
+    std::unique_ptr<LoginItem> loginItem = LinuxPlatform::loginItem();
     std::unique_ptr<TestEnvironment> environment;
     std::unique_ptr<SettingsModel> model;
     std::unique_ptr<SettingsView> view;
