@@ -36,7 +36,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString updatesPage = u"appstream://com.quorvane.vellin"_s;
+const QString updatesPage = u"appstream://"_s + Identifiers::desktopId;
 
 std::optional<LogConfig> logWithID(const AppConfig &config, const QString &id)
 {
@@ -734,7 +734,7 @@ void AppDelegate::refreshHelperRegistration()
     if (HelperControl::currentState() != HelperControl::State::on)
         return;
     const QString build = HelperControl::buildNumber();
-    if (Identifiers::preferences().value(u"agentRegisteredBuild"_s).toString() == build)
+    if (Identifiers::preferences().value(Identifiers::agentRegisteredBuildKey).toString() == build)
         return;
     std::optional<QString> failure = HelperControl::turnOff();
     if (!failure) {
@@ -751,9 +751,9 @@ void AppDelegate::refreshHelperRegistration()
 
 void AppDelegate::offerHelperOnFirstRun()
 {
-    if (Identifiers::preferences().value(u"helperPromptShown"_s).toBool())
+    if (Identifiers::preferences().value(Identifiers::helperPromptShownKey).toBool())
         return;
-    Identifiers::preferences().setValue(u"helperPromptShown"_s, true);
+    Identifiers::preferences().setValue(Identifiers::helperPromptShownKey, true);
     if (HelperControl::currentState() != HelperControl::State::off)
         return;
     const int choice =

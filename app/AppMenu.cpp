@@ -1,5 +1,7 @@
 #include "AppMenu.h"
 
+#include "Identifiers.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QLocale>
@@ -53,7 +55,7 @@ QIcon withOwedEmblem(const QIcon &icon)
 // The monochrome icon for the panel, under the same proviso as the full-colour one.
 QIcon plainTrayIcon()
 {
-    const QIcon themed = QIcon::fromTheme(u"com.quorvane.vellin-symbolic"_s);
+    const QIcon themed = QIcon::fromTheme(Identifiers::desktopId + u"-symbolic"_s);
     return themed.pixmap(64, 64).isNull() ? drawnIcon() : themed;
 }
 
@@ -69,7 +71,7 @@ QString owedToolTip(const QStringList &logNames)
 
 QIcon AppMenu::appIcon()
 {
-    const QIcon themed = QIcon::fromTheme(u"com.quorvane.vellin"_s);
+    const QIcon themed = QIcon::fromTheme(Identifiers::desktopId);
     // A theme can list the scalable icon where no SVG reader is installed to draw it.
     return themed.pixmap(64, 64).isNull() ? drawnIcon() : themed;
 }

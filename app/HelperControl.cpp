@@ -31,7 +31,7 @@ std::optional<QString> HelperControl::turnOn()
 {
     if (auto error = service().registerAgent())
         return error;
-    Identifiers::preferences().setValue(u"agentRegisteredBuild"_s, buildNumber());
+    Identifiers::preferences().setValue(Identifiers::agentRegisteredBuildKey, buildNumber());
     return std::nullopt;
 }
 

@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setStyle(new WidgetStyle);
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setDesktopFileName(u"com.quorvane.vellin"_s);
+    QApplication::setDesktopFileName(Identifiers::desktopId);
 
     const auto bus = LinuxPlatform::programBus();
     QLockFile lock(lockFilePath());

@@ -62,8 +62,9 @@ struct Prompt
     explicit Prompt(const QString &startingText = QString())
     {
         HelperControl::install(loginItem);
-        Identifiers::preferences().setValue(u"helperPromptShown"_s, true);
-        Identifiers::preferences().setValue(u"agentRegisteredBuild"_s, HelperControl::buildNumber());
+        Identifiers::preferences().setValue(Identifiers::helperPromptShownKey, true);
+        Identifiers::preferences().setValue(Identifiers::agentRegisteredBuildKey,
+                                            HelperControl::buildNumber());
         loginItem.current = LoginItem::State::on;
         AppConfig config;
         log = LogConfig{u"work"_s, u"Work"_s, environment.makeFolder(u"logs/work"_s),

@@ -2,6 +2,7 @@
 
 #include "GnomeSessionClientInterface.h"
 #include "GnomeSessionManagerInterface.h"
+#include "Identifiers.h"
 #include "LogindManagerInterface.h"
 #include "SessionBus.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 const QString gnomeName = u"org.gnome.SessionManager"_s;
 const QString gnomePath = u"/org/gnome/SessionManager"_s;
-// The application's desktop file ID, by which GNOME names it in its logout dialog.
-const QString appID = u"com.quorvane.vellin"_s;
 constexpr uint logoutFlag = 1;
 
 OrgGnomeSessionManagerInterface gnomeManager()
@@ -28,7 +27,7 @@ void LinuxSessionEnd::registerClient()
     if (m_clientPath || !qEnvironmentVariableIsEmpty("SESSION_MANAGER") || !SessionBus::connected())
         return;
     const QDBusReply<QDBusObjectPath> reply =
-        gnomeManager().RegisterClient(appID, qEnvironmentVariable("DESKTOP_AUTOSTART_ID"));
+        gnomeManager().RegisterClient(Identifiers::desktopId, qEnvironmentVariable("DESKTOP_AUTOSTART_ID"));
     if (!reply.isValid())
         return;
     m_clientPath = reply.value().path();
@@ -61,7 +60,7 @@ void LinuxSessionEnd::setBlocking(bool block, const QString &reason)
 void LinuxSessionEnd::takeBlocks(const QString &reason)
 {
     if (!m_logoutCookie && SessionBus::connected()) {
-        const QDBusReply<uint> cookie = gnomeManager().Inhibit(appID, 0, reason, logoutFlag);
+        const QDBusReply<uint> cookie = gnomeManager().Inhibit(Identifiers::desktopId, 0, reason, logoutFlag);
         if (cookie.isValid())
             m_logoutCookie = cookie.value();
     }

@@ -15,7 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString frameKey = u"VellinPanel"_s;
 constexpr std::chrono::milliseconds frameSaveDelay{300};
 
 } // namespace
@@ -68,7 +67,7 @@ void PromptPanel::setBeep(std::function<void()> action)
 
 void PromptPanel::restoreFrame()
 {
-    const QVariant saved = Identifiers::preferences().value(frameKey);
+    const QVariant saved = Identifiers::preferences().value(Identifiers::panelFrameKey);
     const bool restored = saved.canConvert<QRect>() && saved.toRect().isValid();
     if (restored) {
         const QRect frame = saved.toRect();
@@ -198,7 +197,7 @@ void PromptPanel::resizeEvent(QResizeEvent *event)
 void PromptPanel::saveFrame()
 {
     m_frameSaver.stop();
-    Identifiers::preferences().setValue(frameKey, geometry());
+    Identifiers::preferences().setValue(Identifiers::panelFrameKey, geometry());
 }
 
 void PromptPanel::closeEvent(QCloseEvent *event)

@@ -129,7 +129,7 @@ void TestAgent::init()
     showPrompts = 0;
     writeRequiredLogs({u"work"_s}, today);
     // The application, when it stands in for the fixture, must not stop at its first-run offer.
-    Identifiers::preferences().setValue(u"helperPromptShown"_s, true);
+    Identifiers::preferences().setValue(Identifiers::helperPromptShownKey, true);
 }
 
 void TestAgent::cleanup()

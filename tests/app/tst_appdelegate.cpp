@@ -276,8 +276,8 @@ void TestAppDelegate::init()
     loginItem.current = LoginItem::State::on;
     HelperControl::install(loginItem);
     Identifiers::preferences().clear();
-    Identifiers::preferences().setValue(u"helperPromptShown"_s, true);
-    Identifiers::preferences().setValue(u"agentRegisteredBuild"_s, HelperControl::buildNumber());
+    Identifiers::preferences().setValue(Identifiers::helperPromptShownKey, true);
+    Identifiers::preferences().setValue(Identifiers::agentRegisteredBuildKey, HelperControl::buildNumber());
     bus = std::make_unique<FakeProgramBus>();
     processes = std::make_unique<FakeProcesses>();
     stacking = std::make_unique<FakeWindowStacking>();
@@ -376,7 +376,7 @@ void TestAppDelegate::launchOffersTheHelperOnTheFirstRunOnly()
 
     writeConfig({{u"work"_s}});
     if (firstRun)
-        Identifiers::preferences().remove(u"helperPromptShown"_s);
+        Identifiers::preferences().remove(Identifiers::helperPromptShownKey);
     loginItem.current = helper;
     loginItem.afterRegistering = afterRegistering;
     if (!registerFailure.isEmpty())
@@ -386,7 +386,7 @@ void TestAppDelegate::launchOffersTheHelperOnTheFirstRunOnly()
 
     QCOMPARE(answering.messages, alerts);
     QCOMPARE(loginItem.calls, calls);
-    QVERIFY(Identifiers::preferences().value(u"helperPromptShown"_s).toBool());
+    QVERIFY(Identifiers::preferences().value(Identifiers::helperPromptShownKey).toBool());
     QVERIFY(delegate->promptActive());
 }
 
@@ -426,9 +426,9 @@ void TestAppDelegate::launchRefreshesTheRegistrationOfANewBuild()
     writeConfig({{u"work"_s}});
     loginItem.current = helper;
     if (registeredBuild.isValid())
-        Identifiers::preferences().setValue(u"agentRegisteredBuild"_s, registeredBuild);
+        Identifiers::preferences().setValue(Identifiers::agentRegisteredBuildKey, registeredBuild);
     else
-        Identifiers::preferences().remove(u"agentRegisteredBuild"_s);
+        Identifiers::preferences().remove(Identifiers::agentRegisteredBuildKey);
     if (!unregisterFailure.isEmpty())
         loginItem.unregisterFailure = unregisterFailure;
     launch();
@@ -441,7 +441,8 @@ void TestAppDelegate::launchRefreshesTheRegistrationOfANewBuild()
         QVERIFY2(log.contains(logged), qPrintable(log));
     const QString expectedBuild =
         logged.contains(u"refreshed"_s) ? HelperControl::buildNumber() : registeredBuild.toString();
-    QCOMPARE(Identifiers::preferences().value(u"agentRegisteredBuild"_s).toString(), expectedBuild);
+    QCOMPARE(Identifiers::preferences().value(Identifiers::agentRegisteredBuildKey).toString(),
+             expectedBuild);
 }
 
 void TestAppDelegate::tabsFollowWhatIsOwed_data()

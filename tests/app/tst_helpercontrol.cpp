@@ -142,12 +142,12 @@ void TestHelperControl::cleanup()
 
 QString TestHelperControl::userEntryPath() const
 {
-    return environment->configHome() + u"/autostart/com.quorvane.vellin.agent.desktop"_s;
+    return environment->configHome() + u"/autostart/"_s + Identifiers::autostartFileName;
 }
 
 QString TestHelperControl::systemEntryPath() const
 {
-    return systemConfig + u"/autostart/com.quorvane.vellin.agent.desktop"_s;
+    return systemConfig + u"/autostart/"_s + Identifiers::autostartFileName;
 }
 
 void TestHelperControl::setAgentPresent(bool present)
@@ -246,7 +246,7 @@ void TestHelperControl::turnsOnAndOff()
     QVERIFY(entry);
     QCOMPARE(programOfExec(entry->string(u"Exec"_s)), Processes::agentPath());
     QTRY_VERIFY_WITH_TIMEOUT(agentRunning(), busyMachineTimeoutMs);
-    QCOMPARE(Identifiers::preferences().value(u"agentRegisteredBuild"_s).toString(),
+    QCOMPARE(Identifiers::preferences().value(Identifiers::agentRegisteredBuildKey).toString(),
              HelperControl::buildNumber());
 
     QCOMPARE(HelperControl::turnOff(), std::nullopt);
@@ -321,7 +321,7 @@ void TestHelperControl::reportsTurnOnFailures()
     QVERIFY(error);
     QVERIFY2(error->contains(fault == u"agent missing" ? Processes::agentPath() : u"autostart"_s),
              qPrintable(*error));
-    QVERIFY(!Identifiers::preferences().contains(u"agentRegisteredBuild"_s));
+    QVERIFY(!Identifiers::preferences().contains(Identifiers::agentRegisteredBuildKey));
     QVERIFY(!agentRunning());
 }
 

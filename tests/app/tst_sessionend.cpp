@@ -94,7 +94,7 @@ void TestSessionEnd::init()
     QDir().mkpath(folder);
     QFile preferences(folder + u'/' + Identifiers::preferencesApplication + u".conf"_s);
     QVERIFY(preferences.open(QIODevice::WriteOnly));
-    preferences.write("[General]\nhelperPromptShown=true\n");
+    preferences.write((u"[General]\n"_s + Identifiers::helperPromptShownKey + u"=true\n"_s).toUtf8());
 }
 
 void TestSessionEnd::cleanup()

@@ -132,7 +132,7 @@ private:
 void TestVellin::init()
 {
     environment = std::make_unique<TestEnvironment>();
-    writePreferences(u"helperPromptShown=true\n"_s);
+    writePreferences(Identifiers::helperPromptShownKey + u"=true\n"_s);
 }
 
 // Written as the file the application reads: this process's own QSettings would keep the first
@@ -413,7 +413,8 @@ void TestVellin::offersTheHelperOnTheFirstRun()
     const QString entry = environment->configHome() + u"/autostart/"_s + Identifiers::autostartFileName;
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(entry), waitMs);
     QVERIFY2(!XTools::waitForPanel().isEmpty(), "the prompt did not follow the explanation");
-    QVERIFY2(preferences().contains(u"helperPromptShown=true"_s), qPrintable(preferences()));
+    QVERIFY2(preferences().contains(Identifiers::helperPromptShownKey + u"=true"_s),
+             qPrintable(preferences()));
 }
 
 // Without a session bus the name cannot keep a second copy out; the lock file does.

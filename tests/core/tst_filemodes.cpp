@@ -130,7 +130,7 @@ QString TestFileModes::write(Writer writer)
     case Writer::preferences:
     case Writer::preferencesFolder: {
         QDir(environment.configHome()).removeRecursively();
-        Identifiers::preferences().setValue(u"helperPromptShown"_s, true);
+        Identifiers::preferences().setValue(Identifiers::helperPromptShownKey, true);
         const QString path = Identifiers::preferences().fileName();
         return writer == Writer::preferences ? path : QFileInfo(path).absolutePath();
     }

@@ -31,7 +31,7 @@ void OwedVellin::prepare()
     QDir().mkpath(preferences);
     QFile file(preferences + u'/' + Identifiers::preferencesApplication + u".conf"_s);
     if (file.open(QIODevice::WriteOnly))
-        file.write("[General]\nhelperPromptShown=true\n");
+        file.write((u"[General]\n"_s + Identifiers::helperPromptShownKey + u"=true\n"_s).toUtf8());
 }
 
 QString OwedVellin::journal()

@@ -1,3 +1,4 @@
+#include "Identifiers.h"
 #include "OtherProgramWindow.h"
 #include "PromptModel.h"
 #include "PromptPanel.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QTest>
 #include <QTextEdit>
 
@@ -18,11 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using namespace XTools;
-
-QSettings userDefaults()
-{
-    return QSettings(u"com.quorvane"_s, u"vellin"_s);
-}
 
 } // namespace
 
@@ -65,7 +60,7 @@ private:
 
 void TestPromptPanel::init()
 {
-    userDefaults().remove(u"VellinPanel"_s);
+    Identifiers::preferences().remove(Identifiers::panelFrameKey);
     model = std::make_unique<PromptModel>();
     model->setTabs({{u"work"_s, u"Work"_s, u"2025-03-03"_s, u""_s, u""_s, true, false}});
     model->setSelectedID(u"work"_s);
@@ -99,14 +94,14 @@ void TestPromptPanel::firstRunOpensAtTheTopCentre()
 
 void TestPromptPanel::smallSavedFrameGrowsFromItsTopLeftCorner()
 {
-    userDefaults().setValue(u"VellinPanel"_s, QRect(100, 150, 300, 200));
+    Identifiers::preferences().setValue(Identifiers::panelFrameKey, QRect(100, 150, 300, 200));
     showPanel();
     QTRY_COMPARE(panel->geometry(), QRect(100, 150, 420, 260));
 }
 
 void TestPromptPanel::savedFrameOffAllScreensMovesToTheTopCentre()
 {
-    userDefaults().setValue(u"VellinPanel"_s, QRect(5000, 4000, 600, 300));
+    Identifiers::preferences().setValue(Identifiers::panelFrameKey, QRect(5000, 4000, 600, 300));
     showPanel();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QTRY_COMPARE(panel->geometry(), QRect(area.x() + (area.width() - 600) / 2, area.top() + 8, 600, 300));
@@ -117,8 +112,8 @@ void TestPromptPanel::movesAndResizesAreSaved()
     showPanel();
     xdotool({u"windowmove"_s, u"--sync"_s, QString::number(panelId()), u"200"_s, u"220"_s});
     xdotool({u"windowsize"_s, u"--sync"_s, QString::number(panelId()), u"640"_s, u"400"_s});
-    QTRY_COMPARE_WITH_TIMEOUT(userDefaults().value(u"VellinPanel"_s).toRect(), QRect(200, 220, 640, 400),
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Identifiers::preferences().value(Identifiers::panelFrameKey).toRect(),
+                              QRect(200, 220, 640, 400), 10000);
 
     // The next start comes back to the same place.
     panel.reset();

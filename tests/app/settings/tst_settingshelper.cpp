@@ -35,7 +35,7 @@ QString autostartFolder()
 
 QString autostartEntry()
 {
-    return autostartFolder() + u"/com.quorvane.vellin.agent.desktop"_s;
+    return autostartFolder() + u'/' + Identifiers::autostartFileName;
 }
 
 // Clicks the button with this text, which the user must be able to see.
