@@ -5,8 +5,8 @@
 #include "Identifiers.h"
 #include "Markers.h"
 #include "PrivateBus.h"
-#include "RequiredLogs.h"
 #include "SessionEventSource.h"
+#include "StoreFixture.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -127,7 +127,7 @@ void TestAgent::init()
 {
     QDir(dataDirectory()).removeRecursively();
     showPrompts = 0;
-    writeRequiredLogs({u"work"_s}, today);
+    StoreFixture::writeRequiredLogs({u"work"_s}, today);
     // The application, when it stands in for the fixture, must not stop at its first-run offer.
     Identifiers::preferences().setValue(Identifiers::helperPromptShownKey, true);
 }
@@ -319,7 +319,7 @@ void TestAgent::missingApplicationIdlesUntilBack()
 
 void TestAgent::twoEntriesOwedWhileRunning()
 {
-    writeRequiredLogs({u"work"_s, u"diary"_s}, today);
+    StoreFixture::writeRequiredLogs({u"work"_s, u"diary"_s}, today);
     AgentSession session;
     session.installApplication(Application::fixture);
     session.startApplication();
@@ -362,7 +362,7 @@ void TestAgent::applicationQuitsWhileOwed()
     QFETCH(QStringList, logs);
     QFETCH(bool, recordOneFirst);
 
-    writeRequiredLogs(logs, today);
+    StoreFixture::writeRequiredLogs(logs, today);
     AgentSession session;
     session.installApplication(Application::fixture);
     QStringList owedEntries;

@@ -6,7 +6,7 @@
 #include "FakeProgramBus.h"
 #include "FakeSessionEvents.h"
 #include "Markers.h"
-#include "RequiredLogs.h"
+#include "StoreFixture.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
@@ -132,7 +132,7 @@ void TestAgentDelegate::idlesWhileHeldBack()
     QFETCH(QString, holdBack);
     QFETCH(QString, message);
 
-    writeRequiredLogs({u"work"_s}, longAgo);
+    StoreFixture::writeRequiredLogs({u"work"_s}, longAgo);
     QString application = installedApplication();
     if (holdBack == u"kill switch")
         setKillSwitch(true);
@@ -172,7 +172,7 @@ void TestAgentDelegate::launchesOrSignalsWhileOwed()
     QFETCH(bool, running);
     QFETCH(QString, action);
 
-    writeRequiredLogs({u"work"_s}, longAgo);
+    StoreFixture::writeRequiredLogs({u"work"_s}, longAgo);
     const QString application = installedApplication();
     bus->running = running;
     const auto agent = makeAgent(application);
@@ -189,14 +189,14 @@ void TestAgentDelegate::launchesOrSignalsWhileOwed()
 
 void TestAgentDelegate::signalsAgainOnlyWhenTheOwedKeyChanges()
 {
-    writeRequiredLogs({u"work"_s}, longAgo);
+    StoreFixture::writeRequiredLogs({u"work"_s}, longAgo);
     bus->running = true;
     const auto agent = makeAgent(installedApplication());
     agent->tick(u"timer"_s);
     agent->tick(u"timer"_s);
     QCOMPARE(bus->showPromptPosts, 1);
 
-    writeRequiredLogs({u"work"_s, u"home"_s}, longAgo);
+    StoreFixture::writeRequiredLogs({u"work"_s, u"home"_s}, longAgo);
     agent->tick(u"timer"_s);
     QCOMPARE(bus->showPromptPosts, 2);
     QCOMPARE(loggedMessages().count(posting), 2);
@@ -213,10 +213,7 @@ void TestAgentDelegate::signalsAgainOnlyWhenTheOwedKeyChanges()
 void TestAgentDelegate::logsAQuietStateOnce()
 {
     AppConfig config;
-    LogConfig log;
-    log.id = u"work"_s;
-    log.name = u"Work"_s;
-    config.logs.append(log); // no folder: nothing can be owed
+    config.logs = {StoreFixture::requiredLog(u"work"_s, false)}; // no folder: nothing can be owed
     saveConfig(config);
     const auto agent = makeAgent(installedApplication());
     agent->tick(u"start"_s);
@@ -236,7 +233,7 @@ void TestAgentDelegate::logsAQuietStateOnce()
 
 void TestAgentDelegate::logsALaunchFailure()
 {
-    writeRequiredLogs({u"work"_s}, longAgo);
+    StoreFixture::writeRequiredLogs({u"work"_s}, longAgo);
     processes->launchFailure = u"No such file or directory"_s;
     const auto agent = makeAgent(installedApplication());
     agent->tick(u"timer"_s);
@@ -247,7 +244,7 @@ void TestAgentDelegate::logsALaunchFailure()
 
 void TestAgentDelegate::ticksOnSessionEvents()
 {
-    writeRequiredLogs({u"work"_s}, longAgo);
+    StoreFixture::writeRequiredLogs({u"work"_s}, longAgo);
     bus->running = true;
     const auto agent = makeAgent(installedApplication());
     agent->start();
@@ -266,7 +263,7 @@ void TestAgentDelegate::ticksOnSessionEvents()
 
 void TestAgentDelegate::ticksHalfASecondAfterTheApplicationEnds()
 {
-    writeRequiredLogs({u"work"_s}, longAgo);
+    StoreFixture::writeRequiredLogs({u"work"_s}, longAgo);
     bus->running = true;
     const auto agent = makeAgent(installedApplication());
     agent->start();
@@ -326,7 +323,7 @@ void TestAgentDelegate::followsTheClock()
     QFETCH(QList<QDateTime>, moments);
     QFETCH(QStringList, owedLines);
 
-    writeRequiredLogs({u"work"_s}, u"2024-03-04"_s);
+    StoreFixture::writeRequiredLogs({u"work"_s}, u"2024-03-04"_s);
     if (!writtenDays.isEmpty())
         saveState(AppState{2, u"2024-03-04"_s, {{u"work"_s, writtenDays}}});
     const auto agent = makeAgent(installedApplication());
@@ -346,7 +343,7 @@ void TestAgentDelegate::followsTheClock()
 // Nothing else happens as the prompt time passes: the agent's own timer must notice it.
 void TestAgentDelegate::timerAloneNoticesThePromptTime()
 {
-    writeRequiredLogs({u"work"_s}, u"2024-03-04"_s);
+    StoreFixture::writeRequiredLogs({u"work"_s}, u"2024-03-04"_s);
     now = QDateTime(QDate(2024, 3, 4), QTime(20, 59, 55));
     const auto agent = makeAgent(installedApplication());
     agent->start();

@@ -20,6 +20,7 @@
 #include "ReadOnlyMount.h"
 #include "SettingsView.h"
 #include "SmallDisk.h"
+#include "StoreFixture.h"
 #include "TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -62,26 +63,21 @@ struct Log
     QString templateText;
 };
 
-QString folderOf(const QString &id)
+using StoreFixture::folderOf;
+
+LogConfig logFrom(const Log &entry)
 {
-    return QDir::homePath() + u"/logs/"_s + id;
+    LogConfig log = StoreFixture::requiredLog(entry.id, entry.withFolder);
+    log.isRequired = entry.required;
+    log.templateText = entry.templateText;
+    return log;
 }
 
 void writeConfig(const QList<Log> &logs)
 {
     AppConfig config;
-    for (const Log &entry : logs) {
-        LogConfig log;
-        log.id = entry.id;
-        log.name = entry.id;
-        log.isRequired = entry.required;
-        log.templateText = entry.templateText;
-        if (entry.withFolder) {
-            log.folderPath = folderOf(entry.id);
-            QDir().mkpath(*log.folderPath);
-        }
-        config.logs.append(log);
-    }
+    for (const Log &entry : logs)
+        config.logs.append(logFrom(entry));
     saveConfig(config);
 }
 

@@ -1,11 +1,11 @@
 #include "AppConfig.h"
-#include "AppState.h"
 #include "EventLog.h"
 #include "FakeGnomeSessionManager.h"
 #include "FakeLogind.h"
 #include "Identifiers.h"
 #include "Markers.h"
 #include "OtherProgramWindow.h"
+#include "StoreFixture.h"
 #include "TestEnvironment.h"
 #include "TestSessionManager.h"
 #include "XTools.h"
@@ -110,7 +110,7 @@ void TestSessionEnd::cleanup()
 
 QString TestSessionEnd::folder() const
 {
-    return environment->home() + u"/logs/work"_s;
+    return StoreFixture::folderOf(u"work"_s);
 }
 
 void TestSessionEnd::writeLog(bool todayWritten, bool interruptLogout, int promptHour)
@@ -118,16 +118,10 @@ void TestSessionEnd::writeLog(bool todayWritten, bool interruptLogout, int promp
     AppConfig config;
     config.promptHour = promptHour;
     config.interruptLogout = interruptLogout;
-    LogConfig log;
-    log.id = u"work"_s;
-    log.name = u"Work"_s;
-    log.folderPath = folder();
-    config.logs.append(log);
-    QDir().mkpath(folder());
-    saveConfig(config);
+    config.logs = {StoreFixture::requiredLog(u"work"_s)};
     const QStringList completed =
         todayWritten ? QStringList{u"2024-03-03"_s, today} : QStringList{u"2024-03-03"_s};
-    saveState(AppState{2, u"2024-03-01"_s, {{log.id, completed}}});
+    StoreFixture::write(config, u"2024-03-01"_s, {{u"work"_s, completed}});
 }
 
 void TestSessionEnd::start(bool withXSessionManager)

@@ -1,9 +1,9 @@
 #include "AppConfig.h"
-#include "AppState.h"
 #include "Identifiers.h"
 #include "LogicalDay.h"
 #include "OtherProgramWindow.h"
 #include "PrivateBus.h"
+#include "StoreFixture.h"
 #include "TestEnvironment.h"
 #include "TypingWindow.h"
 #include "XTools.h"
@@ -169,7 +169,7 @@ void TestVellin::cleanup()
 
 QString TestVellin::folder() const
 {
-    return environment->home() + u"/logs/work"_s;
+    return StoreFixture::folderOf(u"work"_s);
 }
 
 // With the prompt time at the start of the logical day, today is owed whatever the time.
@@ -178,20 +178,10 @@ void TestVellin::writeOwedLog(bool withLogWithoutFolder)
     AppConfig config;
     config.promptHour = dayBoundaryHour;
     config.promptMinute = 0;
-    LogConfig log;
-    log.id = u"work"_s;
-    log.name = u"Work"_s;
-    log.folderPath = folder();
-    config.logs.append(log);
-    if (withLogWithoutFolder) {
-        LogConfig other;
-        other.id = u"other"_s;
-        other.name = u"Other"_s;
-        config.logs.append(other);
-    }
-    QDir().mkpath(folder());
-    saveConfig(config);
-    saveState(AppState{2, u"2020-01-01"_s, {{log.id, {dayKey(logicalToday().addDays(-1))}}}});
+    config.logs = {StoreFixture::requiredLog(u"work"_s)};
+    if (withLogWithoutFolder)
+        config.logs.append(StoreFixture::requiredLog(u"other"_s, false));
+    StoreFixture::write(config, u"2020-01-01"_s, {{u"work"_s, {dayKey(logicalToday().addDays(-1))}}});
 }
 
 void TestVellin::start(const QProcessEnvironment &environment)

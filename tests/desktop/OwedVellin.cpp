@@ -1,9 +1,9 @@
 #include "OwedVellin.h"
 
 #include "AppConfig.h"
-#include "AppState.h"
 #include "Identifiers.h"
 #include "LogicalDay.h"
+#include "StoreFixture.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,16 +17,10 @@ void OwedVellin::prepare()
     AppConfig config;
     config.promptHour = 4;
     config.promptMinute = 0;
-    LogConfig log;
-    log.id = u"work"_s;
-    log.name = u"Work"_s;
-    log.folderPath = journal();
-    config.logs = {log};
-    QDir().mkpath(journal());
-    saveConfig(config);
+    config.logs = {StoreFixture::requiredLog(u"work"_s)};
     // Installed two days ago and nothing written: yesterday is owed whatever the hour.
     const QDate today = logicalDayStart(QDateTime::currentDateTime());
-    saveState(AppState{2, dayKey(today.addDays(-2)), {}});
+    StoreFixture::write(config, dayKey(today.addDays(-2)));
     const QString preferences = QDir::homePath() + u"/.config/"_s + Identifiers::preferencesOrganization;
     QDir().mkpath(preferences);
     QFile file(preferences + u'/' + Identifiers::preferencesApplication + u".conf"_s);
@@ -36,7 +30,7 @@ void OwedVellin::prepare()
 
 QString OwedVellin::journal()
 {
-    return QDir::homePath() + u"/journal"_s;
+    return StoreFixture::folderOf(u"work"_s);
 }
 
 OwedVellin::~OwedVellin()
