@@ -189,10 +189,7 @@ AppState loadState(const QDateTime &now)
 std::optional<QString> saveState(const AppState &state)
 {
     createDataDirectory();
-    QString error;
-    if (!writeFileAtomically(dataFilePath(stateFileName), encodeState(state), &error))
-        return error;
-    return std::nullopt;
+    return writeFileAtomically(dataFilePath(stateFileName), encodeState(state));
 }
 
 bool isCompleted(const AppState &state, const QString &logID, const QString &day)

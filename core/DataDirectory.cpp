@@ -146,10 +146,9 @@ std::optional<QByteArray> readWholeFile(const QByteArray &nativePath)
     return bytes;
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorDescription)
+std::optional<QString> writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    const auto error = writeAtomically(QFile::encodeName(path), bytes, AtomicWriteMode::replace);
-    if (error && errorDescription)
-        *errorDescription = qt_error_string(*error);
-    return !error;
+    if (const auto error = writeAtomically(QFile::encodeName(path), bytes, AtomicWriteMode::replace))
+        return qt_error_string(*error);
+    return std::nullopt;
 }

@@ -23,4 +23,5 @@ void createPrivateFile(const QString &path);
 // Whole-file helpers: nothing stays open between calls.
 std::optional<QByteArray> readWholeFile(const QString &path);
 std::optional<QByteArray> readWholeFile(const QByteArray &nativePath);
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorDescription = nullptr);
+// The system's description of a failure, as the Store's other writers give theirs.
+std::optional<QString> writeFileAtomically(const QString &path, const QByteArray &bytes);

@@ -115,20 +115,21 @@ DraftSaveResult saveDraft(const QString &text, const LogConfig &log, const QStri
                           QString *folderFailure)
 {
     const QByteArray bytes = text.toUtf8();
-    QString error;
     const std::optional<StoreError> problem = folderProblem(log);
     if (!problem) {
-        if (writeFileAtomically(*draftPath(log, day), bytes, &error))
+        const std::optional<QString> error = writeFileAtomically(*draftPath(log, day), bytes);
+        if (!error)
             return DraftSaveResult::savedInFolder;
-        EventLog::append(u"[draft] folder write failed: "_s + error);
+        EventLog::append(u"[draft] folder write failed: "_s + *error);
         if (folderFailure)
-            *folderFailure = error;
+            *folderFailure = *error;
     } else if (folderFailure) {
         *folderFailure = problem->reason;
     }
-    if (writeFileAtomically(desktopDraftPath(log, day), bytes, &error))
+    const std::optional<QString> error = writeFileAtomically(desktopDraftPath(log, day), bytes);
+    if (!error)
         return DraftSaveResult::savedToDesktop;
-    EventLog::append(u"[draft] desktop write failed: "_s + error);
+    EventLog::append(u"[draft] desktop write failed: "_s + *error);
     return DraftSaveResult::failed;
 }
 

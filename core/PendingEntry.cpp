@@ -115,10 +115,7 @@ std::optional<PendingEntry> loadPendingEntry()
 std::optional<QString> savePendingEntry(const PendingEntry &entry)
 {
     createDataDirectory();
-    QString error;
-    if (!writeFileAtomically(dataFilePath(pendingFileName), encodePendingEntry(entry), &error))
-        return error;
-    return std::nullopt;
+    return writeFileAtomically(dataFilePath(pendingFileName), encodePendingEntry(entry));
 }
 
 // Left behind by a crash it is only finished again, which changes nothing: no sync needed.
