@@ -448,19 +448,20 @@ void TestAppDelegate::tabsFollowWhatIsOwed_data()
     QTest::addColumn<bool>("yesterdaysDraft");
     QTest::addColumn<QStringList>("tabs");
     QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("canDismiss");
 
     QTest::newRow("today owed after the prompt time")
         << evening << QStringList{yesterday} << false << QStringList{u"work@"_s + today, u"notes@"_s + today}
-        << u"work"_s;
+        << u"work"_s << false;
     QTest::newRow("nothing owed in the morning")
         << morning << QStringList{yesterday} << false << QStringList{u"work@"_s + today, u"notes@"_s + today}
-        << u"work"_s;
+        << u"work"_s << true;
     QTest::newRow("yesterday owed first")
         << morning << QStringList() << false << QStringList{u"work@"_s + yesterday, u"notes@"_s + today}
-        << u"work"_s;
+        << u"work"_s << false;
     QTest::newRow("a draft of yesterday keeps yesterday's tab")
         << morning << QStringList{yesterday} << true
-        << QStringList{u"work@"_s + today, u"notes@"_s + yesterday} << u"work"_s;
+        << QStringList{u"work@"_s + today, u"notes@"_s + yesterday} << u"work"_s << true;
 }
 
 void TestAppDelegate::tabsFollowWhatIsOwed()
@@ -470,6 +471,7 @@ void TestAppDelegate::tabsFollowWhatIsOwed()
     QFETCH(bool, yesterdaysDraft);
     QFETCH(QStringList, tabs);
     QFETCH(QString, selected);
+    QFETCH(bool, canDismiss);
 
     writeConfig({{u"work"_s}, {u"notes"_s, true, false}, {u"unset"_s, false}});
     writeCompleted({{u"work"_s, completedWork}});
@@ -481,7 +483,7 @@ void TestAppDelegate::tabsFollowWhatIsOwed()
 
     QCOMPARE(logIDs(delegate->model().tabs()), tabs);
     QCOMPARE(delegate->model().selectedID(), selected);
-    QCOMPARE(delegate->model().canDismiss(), !delegate->model().tabs().first().owed);
+    QCOMPARE(delegate->model().canDismiss(), canDismiss);
     if (yesterdaysDraft)
         QCOMPARE(delegate->model().tabs().at(1).text, u"half a thought"_s);
 }
@@ -524,20 +526,22 @@ void TestAppDelegate::submitsAndSettles_data()
     QTest::addColumn<bool>("promptStays");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("selected");
+    // Whether the prompt that stays may be closed: only once nothing is owed.
+    QTest::addColumn<bool>("canDismiss");
 
     const Log work(u"work"_s);
     QTest::newRow("the only owed entry")
-        << QList<Log>{work} << QStringList{yesterday} << false << QString() << QString();
+        << QList<Log>{work} << QStringList{yesterday} << false << QString() << QString() << true;
     QTest::newRow("two logs owe today") << QList<Log>{work, {u"home"_s}} << QStringList{yesterday} << true
-                                        << u"Saved today's to work"_s << u"home"_s;
+                                        << u"Saved today's to work"_s << u"home"_s << false;
     QTest::newRow("yesterday, then today")
-        << QList<Log>{work} << QStringList() << true << u"Saved yesterday's to work"_s << u"work"_s;
+        << QList<Log>{work} << QStringList() << true << u"Saved yesterday's to work"_s << u"work"_s << false;
     QTest::newRow("a log that is not required stays open")
         << QList<Log>{work, {u"notes"_s, true, false}} << QStringList{yesterday} << true
-        << u"Saved today's to work"_s << u"work"_s;
+        << u"Saved today's to work"_s << u"work"_s << true;
     QTest::newRow("appended to a day already written")
         << QList<Log>{work, {u"home"_s}} << QStringList{yesterday, today} << true
-        << u"Appended to today's work"_s << u"home"_s;
+        << u"Appended to today's work"_s << u"home"_s << false;
 }
 
 void TestAppDelegate::submitsAndSettles()
@@ -547,6 +551,7 @@ void TestAppDelegate::submitsAndSettles()
     QFETCH(bool, promptStays);
     QFETCH(QString, message);
     QFETCH(QString, selected);
+    QFETCH(bool, canDismiss);
 
     writeConfig(logs);
     writeCompleted({{u"work"_s, completedWork}});
@@ -566,7 +571,7 @@ void TestAppDelegate::submitsAndSettles()
     QCOMPARE(delegate->model().status(), message);
     QCOMPARE(delegate->model().selectedID(), selected);
     if (promptStays)
-        QCOMPARE(delegate->model().canDismiss(), !delegate->owedNow());
+        QCOMPARE(delegate->model().canDismiss(), canDismiss);
 }
 
 void TestAppDelegate::submitRefusesWhatCannotBeWritten_data()
