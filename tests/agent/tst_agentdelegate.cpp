@@ -251,14 +251,23 @@ void TestAgentDelegate::ticksOnSessionEvents()
     QVERIFY(sessionEvents->watching);
     QCOMPARE(bus->watchApplicationCalls, 1);
 
-    Q_EMIT sessionEvents->wokeFromSleep();
-    Q_EMIT sessionEvents->screenUnlocked();
-    const QStringList messages = loggedMessages();
-    QVERIFY(messages.contains(u"didWake"_s));
-    QVERIFY(messages.contains(u"screenIsUnlocked"_s));
-    QVERIFY2(messages.at(1).startsWith(u"[start] owed=[work@"_s), qPrintable(messages.join(u'\n')));
-    // The same owed key: the events tick, but nothing changes and nothing more is posted.
+    QVERIFY2(loggedMessages().at(1).startsWith(u"[start] owed=[work@"_s),
+             qPrintable(loggedMessages().join(u'\n')));
     QCOMPARE(bus->showPromptPosts, 1);
+
+    // Each event ticks: the first finds the kill switch set, the second finds it gone again.
+    const qsizetype before = loggedMessages().size();
+    setKillSwitch(true);
+    Q_EMIT sessionEvents->wokeFromSleep();
+    QCOMPARE(loggedMessages().mid(before), (QStringList{u"didWake"_s, u"kill switch present, idling"_s}));
+    setKillSwitch(false);
+    Q_EMIT sessionEvents->screenUnlocked();
+    const QStringList unlocked = loggedMessages().mid(before + 2);
+    QCOMPARE(unlocked.size(), 3);
+    QCOMPARE(unlocked.at(0), u"screenIsUnlocked"_s);
+    QVERIFY2(unlocked.at(1).startsWith(u"[unlock] owed=[work@"_s), qPrintable(unlocked.at(1)));
+    QCOMPARE(unlocked.at(2), posting);
+    QCOMPARE(bus->showPromptPosts, 2);
 }
 
 void TestAgentDelegate::ticksHalfASecondAfterTheApplicationEnds()
