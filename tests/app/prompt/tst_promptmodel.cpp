@@ -2,6 +2,7 @@
 #include "PromptModel.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -381,8 +382,11 @@ void TestPromptModel::pendingJobDiesWithTheModel()
 {
     auto *model = new PromptModel({50ms, 50ms});
     model->showStatus(u"Saved"_s, false);
+    // A job left behind would fire into the deleted model.
+    const QPointer<QTimer> job = model->findChild<QTimer *>();
+    QVERIFY(job && job->isActive());
     delete model;
-    QTest::qWait(300);
+    QVERIFY(job.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestPromptModel)
