@@ -258,12 +258,13 @@ void TestHelperControl::turnsOnAndOff()
 void TestHelperControl::endsAnAgentStartedAMomentAgo()
 {
     QCOMPARE(HelperControl::turnOn(), std::nullopt);
-    // Before the new agent owns its name.
+    // Started: its program runs, though it need not own its name yet.
+    QVERIFY(Processes::anyRuns(Processes::agentPath()));
     QCOMPARE(HelperControl::turnOff(), std::nullopt);
 
-    QTest::qWait(1000);
+    // Left running, it would take its name and stay.
+    QTRY_VERIFY_WITH_TIMEOUT(!Processes::anyRuns(Processes::agentPath()), busyMachineTimeoutMs);
     QVERIFY(!agentRunning());
-    QVERIFY(!Processes::anyRuns(Processes::agentPath()));
 }
 
 void TestHelperControl::replacesAnAgentEndedAMomentAgo()
