@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -95,6 +98,23 @@ QProcessEnvironment AgentSession::environment() const
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     environment.insert(u"VELLIN_FIXTURE_RECORD"_s, recordPath());
     return environment;
+}
+
+bool AgentSession::endApplication() const
+{
+    const QString application = QFileInfo(prefixPath + u"/bin/vellin"_s).canonicalFilePath();
+    const auto runningPids = [&application] {
+        QList<pid_t> pids;
+        const QStringList processes = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &process : processes) {
+            if (QFileInfo(u"/proc/"_s + process + u"/exe"_s).symLinkTarget() == application)
+                pids.append(pid_t(process.toInt()));
+        }
+        return pids;
+    };
+    for (const pid_t pid : runningPids())
+        ::kill(pid, SIGKILL);
+    return QTest::qWaitFor([&runningPids] { return runningPids().isEmpty(); });
 }
 
 QString AgentSession::recordPath() const

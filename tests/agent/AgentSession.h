@@ -38,6 +38,9 @@ public:
     std::optional<int> waitForAgentToEnd(int timeoutMs);
     // Starts the application the way a user would, with the agent's environment.
     void startApplication();
+    // Ends every process that runs this session's application, each by its pid; false when
+    // one is still there after a wait.
+    [[nodiscard]] bool endApplication() const;
     // Runs a second agent of the same layout to its end.
     QProcess::ExitStatus runSecondAgent(int *exitCode);
     QProcessEnvironment environment() const;

@@ -576,7 +576,7 @@ void TestAgent::runsWithoutSessionBus()
     QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
     QTest::qWait(1000);
     QCOMPARE(AgentSession::messages(), expected);
-    QProcess::execute(u"pkill"_s, {u"-f"_s, session.prefix() + u"/bin/vellin"_s});
+    QVERIFY(session.endApplication());
 }
 
 // A session that ends without a session manager ends its bus, and the agent with it.
