@@ -113,7 +113,6 @@ private Q_SLOTS:
     void chosenFormatSegmentStandsOut();
     void logRowsAndFolderFieldSayWhatIsWrong();
     void logListNeedsNoSidewaysScrolling();
-    void screenshots();
 
 private:
     void makeView(const AppConfig &config);
@@ -912,56 +911,6 @@ void TestSettingsView::logListNeedsNoSidewaysScrolling()
     QVERIFY(list->verticalScrollBar()->isVisible());
     QVERIFY(!list->horizontalScrollBar()->isVisible());
     QCOMPARE(list->visualItemRect(list->item(0)).right(), list->viewport()->width() - 1);
-}
-
-void TestSettingsView::screenshots()
-{
-    const QString folder = qEnvironmentVariable("VELLIN_SCREENSHOT_DIR");
-    if (folder.isEmpty()) {
-        QSKIP("Set VELLIN_SCREENSHOT_DIR to write screenshots of the three panes");
-    }
-    QDir().mkpath(folder);
-    const QPalette light = TestPalettes::light();
-    for (const auto &[scheme, palette] :
-         {std::pair{u"light"_s, light}, std::pair{u"dark"_s, TestPalettes::dark()}}) {
-        QApplication::setPalette(palette);
-        const QString journal = environment->makeFolder(u"Documents/Journal"_s);
-        AppConfig config = defaultConfig();
-        config.logs.first().folderPath = journal;
-        config.logs.first().templateText = u"## What I did\n\n## What's next\n"_s;
-        config.logs.append(makeLog(u"Reading"_s));
-        config.logs.append(makeLog(u"Gone"_s, environment->home() + u"/gone"_s));
-        makeView(config);
-        model->setHelper(HelperControl::State::off);
-        view->viewState()->setHelperMessage(
-            u"Couldn't turn the helper on (Couldn't create the autostart folder). If this keeps happening, log out and back in, then try again."_s);
-        view->viewState()->setMessage(
-            u"Another log already uses that folder. Each log needs its own folder."_s);
-        for (const SettingsPane pane : allSettingsPanes()) {
-            model->setPane(pane);
-            QTest::qWait(200);
-            QVERIFY(view->grab().save(
-                folder + u"/settings-%1-%2.png"_s.arg(settingsPaneTitle(pane).toLower(), scheme)));
-        }
-        view->viewState()->setSelectedID(u"Gone"_s);
-        model->setPane(SettingsPane::logs);
-        QTest::qWait(200);
-        QVERIFY(view->grab().save(folder + u"/settings-logs-missing-%1.png"_s.arg(scheme)));
-        view->viewState()->setConfirmRemove(true);
-        auto *box = view->findChild<QMessageBox *>();
-        QVERIFY(box);
-        QTRY_VERIFY(box->isVisible());
-        QVERIFY(box->grab().save(folder + u"/settings-remove-%1.png"_s.arg(scheme)));
-        box->reject();
-        AboutBox about(QApplication::style()->standardIcon(QStyle::SP_DesktopIcon), u"0.1.0"_s, u"1"_s);
-        about.setPalette(palette);
-        about.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&about));
-        QVERIFY(about.grab().save(folder + u"/about-box-%1.png"_s.arg(scheme)));
-        view.reset();
-        model.reset();
-    }
-    QApplication::setPalette(light);
 }
 
 int main(int argc, char **argv)
