@@ -160,6 +160,30 @@ QWidget *LogsPane::buildList()
 
 QWidget *LogsPane::buildEditor()
 {
+    m_editor = new QWidget;
+    auto *column = new QVBoxLayout(m_editor);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    addNameSection(column);
+    addFolderSection(column);
+    addRequiredSection(column);
+    addFormatSection(column);
+    addTemplateSection(column);
+
+    m_placeholder = new QWidget;
+    auto *placeholderLayout = new QVBoxLayout(m_placeholder);
+    placeholderLayout->setContentsMargins(0, 0, 0, 0);
+    placeholderLayout->addWidget(SettingsStyle::label(u"Select a log"_s, SettingsStyle::Tone::secondary));
+    placeholderLayout->addStretch();
+
+    m_editorOrPlaceholder = new QStackedWidget;
+    m_editorOrPlaceholder->addWidget(m_editor);
+    m_editorOrPlaceholder->addWidget(m_placeholder);
+    return m_editorOrPlaceholder;
+}
+
+void LogsPane::addNameSection(QVBoxLayout *column)
+{
     m_nameField = new QLineEdit;
     m_nameField->setAccessibleName(u"Name"_s);
     m_nameField->setPlaceholderText(u"Name (up to %1 characters)"_s.arg(SettingsModel::maxNameLength));
@@ -168,7 +192,11 @@ QWidget *LogsPane::buildEditor()
             m_model->setLogName(log->id, text);
         }
     });
+    column->addWidget(m_nameField);
+}
 
+void LogsPane::addFolderSection(QVBoxLayout *column)
+{
     m_folderLabel = new ElidedLabel;
     m_folderLabel->setAccessibleName(u"Folder"_s);
     auto *choose = new QPushButton(u"Choose…"_s);
@@ -180,6 +208,12 @@ QWidget *LogsPane::buildEditor()
     m_missingFolderLine =
         new WarningCaption(u"This folder was not found. Choose it again."_s, WarningCaption::Tone::orange);
 
+    column->addLayout(folderRow);
+    column->addWidget(m_missingFolderLine);
+}
+
+void LogsPane::addRequiredSection(QVBoxLayout *column)
+{
     m_requiredBox = new QCheckBox(u"Required (enforced every day)"_s);
     connect(m_requiredBox, &QCheckBox::clicked, this, [this](bool required) {
         if (const std::optional<LogConfig> log = m_state->selectedLog()) {
@@ -188,7 +222,12 @@ QWidget *LogsPane::buildEditor()
     });
     m_noFolderNote =
         SettingsStyle::note(u"Choose a folder first. Only logs with a folder can be required."_s);
+    column->addWidget(m_requiredBox);
+    column->addWidget(m_noFolderNote);
+}
 
+void LogsPane::addFormatSection(QVBoxLayout *column)
+{
     m_markdownSegment = formatSegment(u"Markdown (.md)"_s);
     m_textSegment = formatSegment(u"Plain text (.txt)"_s);
     auto *segments = new QButtonGroup(this);
@@ -205,6 +244,14 @@ QWidget *LogsPane::buildEditor()
     segmentRow->addWidget(m_textSegment);
     segmentRow->addStretch();
 
+    column->addWidget(SettingsStyle::caption(u"File format"_s, SettingsStyle::Tone::secondary));
+    column->addLayout(segmentRow);
+    column->addWidget(SettingsStyle::note(
+        u"Applies to new entries. Switching in the middle of a day starts a second file for that day."_s));
+}
+
+void LogsPane::addTemplateSection(QVBoxLayout *column)
+{
     m_templateEditor = new QPlainTextEdit;
     m_templateEditor->setAccessibleName(u"Template for new entries"_s);
     m_templateEditor->setTabChangesFocus(true);
@@ -215,34 +262,10 @@ QWidget *LogsPane::buildEditor()
     m_templateEditor->setStyleSheet(templateFrameStyle(palette()));
     connect(m_templateEditor, &QPlainTextEdit::textChanged, this, &LogsPane::editTemplate);
 
-    m_editor = new QWidget;
-    auto *column = new QVBoxLayout(m_editor);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(m_nameField);
-    column->addLayout(folderRow);
-    column->addWidget(m_missingFolderLine);
-    column->addWidget(m_requiredBox);
-    column->addWidget(m_noFolderNote);
-    column->addWidget(SettingsStyle::caption(u"File format"_s, SettingsStyle::Tone::secondary));
-    column->addLayout(segmentRow);
-    column->addWidget(SettingsStyle::note(
-        u"Applies to new entries. Switching in the middle of a day starts a second file for that day."_s));
     column->addWidget(SettingsStyle::caption(u"Template for new entries"_s, SettingsStyle::Tone::secondary));
     column->addWidget(m_templateEditor);
     column->addWidget(SettingsStyle::note(
         u"Applies the next time the panel opens. Drafts already started aren't changed."_s));
-
-    m_placeholder = new QWidget;
-    auto *placeholderLayout = new QVBoxLayout(m_placeholder);
-    placeholderLayout->setContentsMargins(0, 0, 0, 0);
-    placeholderLayout->addWidget(SettingsStyle::label(u"Select a log"_s, SettingsStyle::Tone::secondary));
-    placeholderLayout->addStretch();
-
-    m_editorOrPlaceholder = new QStackedWidget;
-    m_editorOrPlaceholder->addWidget(m_editor);
-    m_editorOrPlaceholder->addWidget(m_placeholder);
-    return m_editorOrPlaceholder;
 }
 
 void LogsPane::showList()

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 class SettingsModel;
 class SettingsViewState;
 struct LogConfig;
@@ -39,6 +40,12 @@ public:
 private:
     QWidget *buildList();
     QWidget *buildEditor();
+    // The editor's sections, top to bottom; each adds its rows to the editor's column.
+    void addNameSection(QVBoxLayout *column);
+    void addFolderSection(QVBoxLayout *column);
+    void addRequiredSection(QVBoxLayout *column);
+    void addFormatSection(QVBoxLayout *column);
+    void addTemplateSection(QVBoxLayout *column);
     void showList();
     void showListSelection();
     void showEditor();
