@@ -398,7 +398,9 @@ void TestVellin::offersTheHelperOnTheFirstRun()
         (alert = XTools::xdotool({u"getactivewindow"_s}),
          windowProperty(alert, u"_NET_WM_WINDOW_TYPE"_s).contains(u"_NET_WM_WINDOW_TYPE_DIALOG"_s)),
         waitMs);
-    XTools::xdotool({u"key"_s, u"--window"_s, alert, u"Return"_s});
+    // Typed at the focus, as a user would: sent to the window, the release went astray and left
+    // Return held down, repeating into the tests after this one.
+    XTools::xdotool({u"key"_s, u"Return"_s});
 
     const QString entry = environment->configHome() + u"/autostart/"_s + Identifiers::autostartFileName;
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(entry), waitMs);
