@@ -5,6 +5,7 @@
 #include "LinuxPlatform.h"
 #include "QuitSignals.h"
 #include "ToolMode.h"
+#include "Translations.h"
 #include "WidgetStyle.h"
 #include "X11InputIdle.h"
 #include "X11WindowStacking.h"
@@ -32,6 +33,8 @@ QStringList argumentsOf(int argc, char *argv[])
 
 int printInformation(int argc, char *argv[])
 {
+    QCoreApplication app(argc, argv);
+    Translations::install();
     QTextStream out(stdout);
     return ToolMode::printInformation(argumentsOf(argc, argv), out);
 }
@@ -39,6 +42,7 @@ int printInformation(int argc, char *argv[])
 int runTool(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    Translations::install();
     const auto loginItem = LinuxPlatform::loginItem();
     QTextStream out(stdout);
     return ToolMode::run(argumentsOf(argc, argv), *loginItem, out);
@@ -90,6 +94,8 @@ int main(int argc, char *argv[])
     QApplication::setStyle(new WidgetStyle);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setDesktopFileName(Identifiers::desktopId);
+    Translations::install();
+    Translations::followTextDirection();
 
     const auto bus = LinuxPlatform::programBus();
     QLockFile lock(lockFilePath());
