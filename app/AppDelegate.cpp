@@ -78,7 +78,8 @@ QString shownPath(const QString &path)
 
 QString keptDraftNotice(const QString &day, const QString &path)
 {
-    return u"Unsent draft of %1 kept in %2"_s.arg(shortDayText(day), shownPath(path));
+    return QCoreApplication::translate("AppDelegate", "Unsent draft of %1 kept in %2")
+        .arg(shortDayText(day), shownPath(path));
 }
 
 // What is owed at the prompt time from what is owed at the end of the session, which waits
@@ -451,9 +452,10 @@ QString AppDelegate::olderDraftsNotice(const LogConfig &log, const QString &day)
     const QList<DraftFile> older = draftsBefore(log, day);
     if (older.isEmpty())
         return QString();
-    QString notice = keptDraftNotice(older.first().day, older.first().path);
+    const QString notice = keptDraftNotice(older.first().day, older.first().path);
     if (older.size() > 1)
-        notice += u" (and %1 more)"_s.arg(older.size() - 1);
+        //: %1 is the notice of the first kept draft, %n the number of other drafts.
+        return tr("%1 (and %n more)", "", int(older.size() - 1)).arg(notice);
     return notice;
 }
 
@@ -505,7 +507,7 @@ PromptTab AppDelegate::makeTab(const LogConfig &log, const QString &day)
         tab.text = *desktopDraft;
         m_desktopDraftsInTabs.insert(draftKey(log.id, day));
         m_draftNotice =
-            u"Draft restored from your Desktop: "_s + QFileInfo(desktopDraftPath(log, day)).fileName();
+            tr("Draft restored from your Desktop: %1").arg(QFileInfo(desktopDraftPath(log, day)).fileName());
     }
     return tab;
 }
@@ -528,13 +530,13 @@ void AppDelegate::submit()
         return;
     const std::optional<LogConfig> log = logWithID(loadConfig(), tab->logID);
     if (!log) {
-        m_model.showStatus(u"This log no longer exists."_s, true);
+        m_model.showStatus(tr("This log no longer exists."), true);
         return;
     }
     const QDateTime now = m_clock();
     const SubmitResult result = submitEntry(tab->text.trimmed(), tab->day, *log, now);
     if (result.outcome == SubmitResult::Outcome::notWritten) {
-        m_model.showStatus(u"Save failed: "_s + result.reason, true);
+        m_model.showStatus(tr("Save failed: %1").arg(result.reason), true);
         return;
     }
     forgetDesktopDraft(*log, tab->day);
@@ -547,16 +549,15 @@ void AppDelegate::submit()
     if (const QString owed = firstOwed(m_model.tabs()); !owed.isEmpty())
         m_model.setSelectedID(owed);
 
-    const QString label = PromptModel::possessiveDayLabel(tab->day, now);
-    const QString message = result.wasCompleted ? u"Appended to "_s + label + u' ' + log->name
-                                                : u"Saved "_s + label + u" to "_s + log->name;
+    const QString message = PromptModel::savedStatus(tab->day, now, log->name, result.wasCompleted);
     const bool owed = owesAny(stillOwed);
     // The refresh records it as soon as there is room, perhaps already.
     if (result.outcome == SubmitResult::Outcome::notRecorded &&
         !isCompleted(loadState(now), log->id, tab->day)) {
         m_model.setCanDismiss(!owed);
-        m_model.showStatus(message + u", but couldn't record it: "_s + result.reason +
-                               u". Vellin will record it once it can."_s,
+        //: %1 is the sentence saying what was saved, %2 why it is not recorded yet.
+        m_model.showStatus(tr("%1, but couldn't record it: %2. Vellin will record it once it can.")
+                               .arg(message, result.reason),
                            true);
         return;
     }
@@ -615,11 +616,11 @@ void AppDelegate::flushDrafts(bool report)
         return;
     if (worst == DraftSaveResult::savedToDesktop && !folderFailure.isEmpty())
         m_model.showStatus(
-            u"Can't write to the folder: %1. Draft saved to your Desktop."_s.arg(folderFailure), true);
+            tr("Can't write to the folder: %1. Draft saved to your Desktop.").arg(folderFailure), true);
     else if (worst == DraftSaveResult::savedToDesktop)
-        m_model.showStatus(u"Folder not found. Draft saved to your Desktop."_s, true);
+        m_model.showStatus(tr("Folder not found. Draft saved to your Desktop."), true);
     else if (worst == DraftSaveResult::failed)
-        m_model.showStatus(u"Draft couldn't be saved. Set a destination in Settings."_s, true);
+        m_model.showStatus(tr("Draft couldn't be saved. Set a destination in Settings."), true);
 }
 
 void AppDelegate::watchdogTick()
@@ -700,10 +701,10 @@ void AppDelegate::checkForUpdates()
     if (m_processes.openAddress(QUrl(updatesPage)))
         return;
     Alert::show(
-        QMessageBox::Information, u"Vellin is updated by your system"_s,
-        u"Vellin comes from your system's package manager, which installs its updates together with "
-        u"the rest of your software. Use your desktop's software updater to check for a newer version."_s,
-        {u"OK"_s});
+        QMessageBox::Information, tr("Vellin is updated by your system"),
+        tr("Vellin comes from your system's package manager, which installs its updates together with "
+           "the rest of your software. Use your desktop's software updater to check for a newer version."),
+        {tr("OK")});
 }
 
 void AppDelegate::scheduleUpdateCheckLifts()
@@ -757,24 +758,24 @@ void AppDelegate::offerHelperOnFirstRun()
     if (HelperControl::currentState() != HelperControl::State::off)
         return;
     const int choice =
-        Alert::show(QMessageBox::Information, u"Vellin needs to run in the background"_s,
-                    u"This lets Vellin open when your entry is due, and reopen if you quit it "
-                    u"early. It never uses the network. You can pause it any time in Settings."_s,
-                    {u"Turn On"_s, u"Not Now"_s});
+        Alert::show(QMessageBox::Information, tr("Vellin needs to run in the background"),
+                    tr("This lets Vellin open when your entry is due, and reopen if you quit it "
+                       "early. It never uses the network. You can pause it any time in Settings."),
+                    {tr("Turn On"), tr("Not Now")});
     if (choice != 0)
         return;
     if (const std::optional<QString> error = HelperControl::turnOn()) {
-        Alert::show(QMessageBox::Warning, u"Couldn't turn on the helper"_s,
-                    *error + u"\n\nYou can try again in Vellin Settings."_s, {u"OK"_s});
+        Alert::show(QMessageBox::Warning, tr("Couldn't turn on the helper"),
+                    tr("%1\n\nYou can try again in Vellin Settings.").arg(*error), {tr("OK")});
         return;
     }
     if (HelperControl::currentState() != HelperControl::State::needsApproval)
         return;
     const int next =
-        Alert::show(QMessageBox::Information, u"One more step"_s,
-                    u"Your desktop has switched off Vellin's background helper. Turn it on again in "
-                    u"your desktop's startup applications settings."_s,
-                    {u"Open Startup Settings"_s, u"Later"_s});
+        Alert::show(QMessageBox::Information, tr("One more step"),
+                    tr("Your desktop has switched off Vellin's background helper. Turn it on again in "
+                       "your desktop's startup applications settings."),
+                    {tr("Open Startup Settings"), tr("Later")});
     if (next == 0)
         HelperControl::openLoginItemsSettings();
 }
@@ -782,10 +783,10 @@ void AppDelegate::offerHelperOnFirstRun()
 void AppDelegate::confirmUninstall()
 {
     const int choice =
-        Alert::show(QMessageBox::Information, u"Prepare Vellin for uninstalling?"_s,
-                    u"Vellin will quit and show its program file. Remove it with your package manager, or "
-                    u"delete it there. Your log files are never touched."_s,
-                    {u"Quit and Show Program File"_s, u"Cancel"_s});
+        Alert::show(QMessageBox::Information, tr("Prepare Vellin for uninstalling?"),
+                    tr("Vellin will quit and show its program file. Remove it with your package manager, or "
+                       "delete it there. Your log files are never touched."),
+                    {tr("Quit and Show Program File"), tr("Cancel")});
     if (choice == 0)
         prepareUninstall();
 }
@@ -797,10 +798,10 @@ void AppDelegate::prepareUninstall()
         const std::optional<QString> error = HelperControl::turnOff();
         // A failure that still left the entry gone is as good as success.
         if (error && helperRegistered()) {
-            Alert::show(QMessageBox::Warning, u"Couldn't turn off the helper"_s,
-                        *error +
-                            u"\n\nRemove Vellin from your desktop's startup applications, then try again."_s,
-                        {u"OK"_s});
+            Alert::show(QMessageBox::Warning, tr("Couldn't turn off the helper"),
+                        tr("%1\n\nRemove Vellin from your desktop's startup applications, then try again.")
+                            .arg(*error),
+                        {tr("OK")});
             return;
         }
     }

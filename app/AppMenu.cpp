@@ -3,6 +3,7 @@
 #include "Identifiers.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QMenu>
@@ -62,8 +63,10 @@ QIcon plainTrayIcon()
 QString owedToolTip(const QStringList &logNames)
 {
     if (logNames.isEmpty())
-        return u"Vellin"_s;
-    return (logNames.size() == 1 ? u"Vellin: an entry is owed in %1"_s : u"Vellin: entries are owed in %1"_s)
+        return QCoreApplication::translate("AppMenu", "Vellin");
+    //: %1 lists the logs' names.
+    return (logNames.size() == 1 ? QCoreApplication::translate("AppMenu", "Vellin: an entry is owed in %1")
+                                 : QCoreApplication::translate("AppMenu", "Vellin: entries are owed in %1"))
         .arg(QLocale().createSeparatedList(logNames));
 }
 
@@ -80,12 +83,12 @@ AppMenu::AppMenu()
     : m_menu(new QMenu), m_plainTrayIcon(plainTrayIcon()),
       m_trayIcon(new QSystemTrayIcon(m_plainTrayIcon, this))
 {
-    m_aboutAction = m_menu->addAction(u"About Vellin"_s);
-    m_checkForUpdatesAction = m_menu->addAction(u"Check for Updates…"_s);
+    m_aboutAction = m_menu->addAction(tr("About Vellin"));
+    m_checkForUpdatesAction = m_menu->addAction(tr("Check for Updates…"));
     m_menu->addSeparator();
-    m_settingsAction = m_menu->addAction(u"Settings…"_s);
+    m_settingsAction = m_menu->addAction(tr("Settings…"));
     m_menu->addSeparator();
-    m_quitAction = m_menu->addAction(u"Quit Vellin"_s);
+    m_quitAction = m_menu->addAction(tr("Quit Vellin"));
     m_settingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     for (QAction *action : {m_settingsAction, m_quitAction})

@@ -10,7 +10,8 @@ class SessionEnd;
 class SessionEndBlocks
 {
 public:
-    static const QString reason;
+    // Read at each use: the user's language is loaded after start-up.
+    static QString reason();
 
     explicit SessionEndBlocks(SessionEnd &sessionEnd);
 

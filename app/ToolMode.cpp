@@ -4,6 +4,7 @@
 #include "HelperControl.h"
 #include "LoginItem.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -16,21 +17,23 @@ const QString statusOption = u"--status"_s;
 const QString helpOption = u"--help"_s;
 const QString versionOption = u"--version"_s;
 
-const char usage[] = "Usage: vellin [--register] [--unregister] [--status]\n"
-                     "\n"
-                     "Keeps your daily written logs. Started without options, Vellin runs in the desktop\n"
-                     "session; a second start brings the running copy forward.\n"
-                     "\n"
-                     "These options open no window and need no display:\n"
-                     "  --register    turn the background helper on: start it at login and now\n"
-                     "  --unregister  turn the background helper off\n"
-                     "  --status      only print the helper's status\n"
-                     "  --help        print this help and exit\n"
-                     "  --version     print the version and exit\n"
-                     "\n"
-                     "The first three print one line \"status: on\", \"status: off\",\n"
-                     "\"status: needs approval\" or \"status: missing\", after a line \"error: reason\"\n"
-                     "when a step fails.\n";
+//: Keep "status:", "error:" and the status words in English: scripts read them.
+const char usage[] = QT_TRANSLATE_NOOP(
+    "ToolMode", "Usage: vellin [--register] [--unregister] [--status]\n"
+                "\n"
+                "Keeps your daily written logs. Started without options, Vellin runs in the desktop\n"
+                "session; a second start brings the running copy forward.\n"
+                "\n"
+                "These options open no window and need no display:\n"
+                "  --register    turn the background helper on: start it at login and now\n"
+                "  --unregister  turn the background helper off\n"
+                "  --status      only print the helper's status\n"
+                "  --help        print this help and exit\n"
+                "  --version     print the version and exit\n"
+                "\n"
+                "The first three print one line \"status: on\", \"status: off\",\n"
+                "\"status: needs approval\" or \"status: missing\", after a line \"error: reason\"\n"
+                "when a step fails.\n");
 
 // Stable words for scripts; the manual page lists them.
 QString statusWord(LoginItem::State state)
@@ -74,9 +77,11 @@ int printInformation(const QStringList &arguments, QTextStream &out)
     const qsizetype help = arguments.indexOf(helpOption);
     const qsizetype version = arguments.indexOf(versionOption);
     if (version < 0 || (help >= 0 && help < version))
-        out << usage;
+        out << QCoreApplication::translate("ToolMode", usage);
     else
-        out << "vellin " << BuildFacts::version << " (build " << HelperControl::buildNumber() << ")\n";
+        out << QCoreApplication::translate("ToolMode", "vellin %1 (build %2)")
+                   .arg(BuildFacts::version, HelperControl::buildNumber())
+            << '\n';
     out.flush();
     return 0;
 }

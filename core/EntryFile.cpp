@@ -4,6 +4,7 @@
 #include "FileDescriptor.h"
 #include "LogicalDay.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -47,7 +48,8 @@ bool isEntryFileName(const QString &name, const QString &day, const QString &ext
 
 QString fileErrorDescription(const QByteArray &path, const QString &reason)
 {
-    return u"Couldn't write “%1”: %2"_s.arg(QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)), reason);
+    return QCoreApplication::translate("EntryFile", "Couldn't write “%1”: %2")
+        .arg(QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)), reason);
 }
 
 StoreError fileError(const QByteArray &path, int error)
@@ -100,7 +102,8 @@ std::optional<StoreError> appendToEntryFile(const QByteArray &path, const QStrin
     if (::fstat(file.fd, &status) != 0)
         return fileError(path, errno);
     if (!S_ISREG(status.st_mode))
-        return StoreError::fileError(fileErrorDescription(path, u"Not a regular file"_s));
+        return StoreError::fileError(
+            fileErrorDescription(path, QCoreApplication::translate("EntryFile", "Not a regular file")));
     const QByteArray bytes = separatorBefore(file.fd, status.st_size) + block.toUtf8();
     if (beforeWrite) {
         if (auto error = beforeWrite(EntryAppend{path, qint64(status.st_size), bytes}))
@@ -120,19 +123,27 @@ std::optional<StoreError> appendToEntryFile(const QByteArray &path, const QStrin
 
 StoreError StoreError::noFolder()
 {
-    return {Kind::noFolder, u"No folder chosen for this log yet. Choose one in Settings (Ctrl+,)."_s,
+    return {Kind::noFolder,
+            QCoreApplication::translate(
+                "EntryFile", "No folder chosen for this log yet. Choose one in Settings (Ctrl+,)."),
             QString()};
 }
 
 StoreError StoreError::folderMissing()
 {
-    return {Kind::folderMissing, u"Folder not found. Choose it again in Settings (Ctrl+,)."_s, QString()};
+    return {
+        Kind::folderMissing,
+        QCoreApplication::translate("EntryFile", "Folder not found. Choose it again in Settings (Ctrl+,)."),
+        QString()};
 }
 
 StoreError StoreError::folderUnwritable(const QString &reason)
 {
     return {Kind::folderUnwritable,
-            u"Can't write to the folder: %1. Choose another in Settings (Ctrl+,)."_s.arg(reason), reason};
+            QCoreApplication::translate("EntryFile",
+                                        "Can't write to the folder: %1. Choose another in Settings (Ctrl+,).")
+                .arg(reason),
+            reason};
 }
 
 StoreError StoreError::fileError(const QString &description)

@@ -1,5 +1,6 @@
 #include "LogicalDay.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
@@ -48,12 +49,14 @@ QString dayText(const QString &key, const QString &format)
 
 QString longDayText(const QString &key)
 {
-    return dayText(key, u"dddd d MMMM yyyy"_s);
+    //: The date above a day's entries, as a QLocale date format: weekday, day, month, year.
+    return dayText(key, QCoreApplication::translate("LogicalDay", "dddd d MMMM yyyy"));
 }
 
 QString shortDayText(const QString &key)
 {
-    return dayText(key, u"ddd d MMM"_s);
+    //: A short date in the prompt's tabs and notices, as a QLocale date format.
+    return dayText(key, QCoreApplication::translate("LogicalDay", "ddd d MMM"));
 }
 
 // Counted in 64 bits: a hand-edited file may hold any int, and the sum must not overflow.

@@ -6,6 +6,8 @@
 #include "EntryFile.h"
 #include "EventLog.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -60,7 +62,8 @@ SubmitResult submitEntry(const QString &text, const QString &day, const LogConfi
     const PendingFinish earlier = finishPendingEntry(now);
     if (earlier.unrecordedReason)
         return {SubmitResult::Outcome::notWritten, wasCompleted,
-                u"The last entry is not recorded yet: "_s + *earlier.unrecordedReason};
+                QCoreApplication::translate("Submission", "The last entry is not recorded yet: %1")
+                    .arg(*earlier.unrecordedReason)};
     // This very submit, cut short before: its block is in the file already.
     if (earlier.finished && earlier.finished->logID == log.id && earlier.finished->day == day &&
         earlier.finished->textDigest == pending.textDigest)
@@ -73,7 +76,9 @@ SubmitResult submitEntry(const QString &text, const QString &day, const LogConfi
         pending.digest = sha256(append.bytes);
         const auto reason = savePendingEntry(pending);
         return reason ? std::optional(StoreError::fileError(
-                            u"Couldn't record the entry in Vellin's data folder: "_s + *reason))
+                            QCoreApplication::translate(
+                                "Submission", "Couldn't record the entry in Vellin's data folder: %1")
+                                .arg(*reason)))
                       : std::nullopt;
     });
     if (error) {

@@ -3,6 +3,7 @@
 #include "DesktopEntryFile.h"
 #include "Identifiers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,10 +90,12 @@ std::optional<QString> writeUserEntry(const QString &text)
     const QString path = AutostartEntry::userPath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return u"Couldn't create the autostart folder %1"_s.arg(folder);
+        return QCoreApplication::translate("AutostartEntry", "Couldn't create the autostart folder %1")
+            .arg(folder);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        return u"Couldn't write the autostart entry %1: %2"_s.arg(path, file.errorString());
+        return QCoreApplication::translate("AutostartEntry", "Couldn't write the autostart entry %1: %2")
+            .arg(path, file.errorString());
     return std::nullopt;
 }
 
@@ -129,7 +132,9 @@ LoginItem::State AutostartEntry::status()
 std::optional<QString> AutostartEntry::install(const QString &agentPath)
 {
     if (agentPath.contains(u'\n') || agentPath.contains(u'\r'))
-        return u"The helper's path %1 cannot be written into an autostart entry"_s.arg(agentPath);
+        return QCoreApplication::translate("AutostartEntry",
+                                           "The helper's path %1 cannot be written into an autostart entry")
+            .arg(agentPath);
     return writeUserEntry(entryText(agentPath));
 }
 
@@ -147,7 +152,8 @@ std::optional<QString> AutostartEntry::uninstall()
     const QString user = userPath();
     QFile file(user);
     if (file.exists() && !file.remove())
-        return u"Couldn't remove the autostart entry %1: %2"_s.arg(user, file.errorString());
+        return QCoreApplication::translate("AutostartEntry", "Couldn't remove the autostart entry %1: %2")
+            .arg(user, file.errorString());
     return std::nullopt;
 }
 

@@ -105,7 +105,9 @@ LoginItem::State AutostartLoginItem::state()
 std::optional<QString> AutostartLoginItem::registerAgent()
 {
     if (!agentExists())
-        return u"Vellin's background helper was not found at %1"_s.arg(Processes::agentPath());
+        return QCoreApplication::translate("AutostartLoginItem",
+                                           "Vellin's background helper was not found at %1")
+            .arg(Processes::agentPath());
     if (const auto error = AutostartEntry::install(Processes::agentPath()))
         return error;
     return startAgent();
@@ -157,7 +159,9 @@ std::optional<QString> AutostartLoginItem::launchAgent()
 {
     if (const auto error = LinuxProcesses::startDetached(Processes::agentPath(), &m_startedAgent,
                                                          LinuxProcesses::Streams::none))
-        return u"The helper is registered but could not be started: %1"_s.arg(*error);
+        return QCoreApplication::translate("AutostartLoginItem",
+                                           "The helper is registered but could not be started: %1")
+            .arg(*error);
     return std::nullopt;
 }
 

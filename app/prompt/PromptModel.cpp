@@ -227,18 +227,21 @@ QString PromptModel::dayLabel(const QString &day, const QDateTime &now)
 {
     const QDate today = logicalDayStart(now);
     if (day == dayKey(today))
-        return u"Today"_s;
+        return tr("Today");
     if (day == dayKey(today.addDays(-1)))
-        return u"Yesterday"_s;
+        return tr("Yesterday");
     return shortDayText(day);
 }
 
-QString PromptModel::possessiveDayLabel(const QString &day, const QDateTime &now)
+// Whole sentences for each kind of day, so that a translation orders the day and the log its own way.
+QString PromptModel::savedStatus(const QString &day, const QDateTime &now, const QString &logName,
+                                 bool appended)
 {
-    const QString label = dayLabel(day, now);
-    if (label == u"Today")
-        return u"today's"_s;
-    if (label == u"Yesterday")
-        return u"yesterday's"_s;
-    return label + u"'s"_s;
+    const QDate today = logicalDayStart(now);
+    if (day == dayKey(today))
+        return (appended ? tr("Appended to today's %1") : tr("Saved today's to %1")).arg(logName);
+    if (day == dayKey(today.addDays(-1)))
+        return (appended ? tr("Appended to yesterday's %1") : tr("Saved yesterday's to %1")).arg(logName);
+    //: %1 is a short date such as "Mon 3 Mar", %2 the log's name.
+    return (appended ? tr("Appended to %1's %2") : tr("Saved %1's to %2")).arg(shortDayText(day), logName);
 }

@@ -55,7 +55,9 @@ public:
 
     static bool isPristine(const PromptTab &tab);
     static QString dayLabel(const QString &day, const QDateTime &now);
-    static QString possessiveDayLabel(const QString &day, const QDateTime &now);
+    // What the status line says once an entry of that day is saved to the log.
+    static QString savedStatus(const QString &day, const QDateTime &now, const QString &logName,
+                               bool appended);
 
     // The actions the view fires; the controller installs its own, which do
     // nothing until then.

@@ -24,7 +24,7 @@ PromptPanel::PromptPanel(QWidget *content, WindowStacking &stacking)
 {
     m_beep = &QApplication::beep;
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle(u"Vellin"_s);
+    setWindowTitle(tr("Vellin"));
     setMinimumSize(minPanelSize);
     resize(initialSize);
     auto *layout = new QVBoxLayout(this);

@@ -26,8 +26,8 @@ void PromptTabButton::setContent(const PromptTab &tab, const QString &dayLabel, 
     m_selected = isSelected;
     setChecked(isSelected);
     setAccessibleName(tab.logName + u' ' + dayText());
-    setAccessibleDescription(tab.folderMissing ? u"Folder not found"_s
-                             : tab.owed        ? u"Entry owed"_s
+    setAccessibleDescription(tab.folderMissing ? tr("Folder not found")
+                             : tab.owed        ? tr("Entry owed")
                                                : QString());
     updateGeometry();
     update();

@@ -13,7 +13,7 @@ PromptTabStrip::PromptTabStrip(PromptModel *model, Clock clock, const QColor &ed
     : QWidget(parent), m_model(model), m_clock(std::move(clock)), m_editorColor(editorColor)
 {
     setFixedHeight(stripHeight);
-    setAccessibleName(u"Logs"_s);
+    setAccessibleName(tr("Logs"));
 }
 
 void PromptTabStrip::refresh()

@@ -111,9 +111,9 @@ QWidget *PromptView::makeEmptyState()
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->addStretch(1);
-    column->addWidget(makeLabel(u"No log has a folder yet."_s, PromptStyle::headline(), page), 0,
+    column->addWidget(makeLabel(tr("No log has a folder yet."), PromptStyle::headline(), page), 0,
                       Qt::AlignHCenter);
-    m_emptyHint = makeLabel(u"Open Settings (gear, bottom left) and choose a folder for a log."_s,
+    m_emptyHint = makeLabel(tr("Open Settings (gear, bottom left) and choose a folder for a log."),
                             PromptStyle::caption(), page);
     column->addWidget(m_emptyHint, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -129,8 +129,8 @@ QWidget *PromptView::makeFooter(const QColor &footerColor)
 
     m_settingsButton = new QToolButton(footer);
     m_settingsButton->setAutoRaise(true);
-    m_settingsButton->setToolTip(u"Settings"_s);
-    m_settingsButton->setAccessibleName(u"Settings"_s);
+    m_settingsButton->setToolTip(tr("Settings"));
+    m_settingsButton->setAccessibleName(tr("Settings"));
     m_settingsButton->setFocusPolicy(Qt::TabFocus);
     connect(m_settingsButton, &QToolButton::clicked, this, [this] { m_model->runSettings(); });
     row->addWidget(m_settingsButton);
@@ -139,14 +139,14 @@ QWidget *PromptView::makeFooter(const QColor &footerColor)
     row->addWidget(makeFolderWarning());
     row->addStretch(1);
 
-    m_closeButton = new QPushButton(u"Close"_s, footer);
+    m_closeButton = new QPushButton(tr("Close"), footer);
     m_closeButton->setAutoDefault(false);
     connect(m_closeButton, &QPushButton::clicked, this, [this] { m_model->runDismiss(); });
     row->addWidget(m_closeButton);
 
-    m_submitButton = new QPushButton(u"Submit"_s, footer);
+    m_submitButton = new QPushButton(tr("Submit"), footer);
     m_submitButton->setAutoDefault(false);
-    m_submitButton->setToolTip(u"Submit (Ctrl+Return)"_s);
+    m_submitButton->setToolTip(tr("Submit (Ctrl+Return)"));
     connect(m_submitButton, &QPushButton::clicked, this, &PromptView::submitIfAllowed);
     row->addWidget(m_submitButton);
     for (const QKeySequence &keys :
@@ -168,7 +168,7 @@ QWidget *PromptView::makeStatusRow()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     m_statusIcon = new QLabel(m_statusRow);
-    m_statusIcon->setAccessibleName(u"Warning"_s);
+    m_statusIcon->setAccessibleName(tr("Warning"));
     row->addWidget(m_statusIcon);
     // A long save error must not push the buttons out of the window.
     m_statusLabel = new TrailingElidedLabel(m_statusRow);
@@ -184,8 +184,8 @@ QWidget *PromptView::makeStatusRow()
 
 QWidget *PromptView::makeFolderWarning()
 {
-    m_folderWarning =
-        new WarningCaption(u"Folder not found. Choose it in Settings."_s, WarningCaption::Tone::orange, this);
+    m_folderWarning = new WarningCaption(tr("Folder not found. Choose it in Settings."),
+                                         WarningCaption::Tone::orange, this);
     return m_folderWarning;
 }
 
@@ -243,7 +243,8 @@ void PromptView::refreshEditor()
     if (tab->text != m_editorSource)
         loadEditorText(tab->text);
     m_dateLine->setText(longDayText(tab->day));
-    m_editor->setAccessibleName(tab->logName + u" entry"_s);
+    //: The editor's name for screen readers; %1 is the log's name.
+    m_editor->setAccessibleName(tr("%1 entry").arg(tab->logName));
 }
 
 void PromptView::replaceEditor()

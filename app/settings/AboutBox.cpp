@@ -26,27 +26,27 @@ QLabel *wrapped(QLabel *label)
 AboutBox::AboutBox(const QIcon &icon, const QString &version, const QString &build, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(u"About Vellin"_s);
+    setWindowTitle(tr("About Vellin"));
     setWindowIcon(icon);
 
     auto *picture = new QLabel;
     const int side = fontMetrics().height() * 4;
     picture->setPixmap(icon.pixmap(side, side));
-    picture->setAccessibleName(u"Vellin icon"_s);
+    picture->setAccessibleName(tr("Vellin icon"));
 
-    auto *name = new QLabel(u"Vellin"_s);
+    auto *name = new QLabel(tr("Vellin"));
     name->setFont(SettingsStyle::title3Font(name->font()));
-    auto *versionLabel = SettingsStyle::caption(u"Version %1 (build %2)"_s.arg(version, build),
+    auto *versionLabel = SettingsStyle::caption(tr("Version %1 (build %2)").arg(version, build),
                                                 SettingsStyle::Tone::secondary);
     versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *text = new QVBoxLayout;
     text->setSpacing(4);
     text->addWidget(name);
-    text->addWidget(wrapped(new QLabel(AboutText::summary.toString())));
+    text->addWidget(wrapped(new QLabel(AboutText::summary())));
     text->addWidget(versionLabel);
     text->addSpacing(8);
-    text->addWidget(SettingsStyle::note(AboutText::licence.toString()));
+    text->addWidget(SettingsStyle::note(AboutText::licence()));
 
     auto *row = new QHBoxLayout;
     row->setSpacing(16);

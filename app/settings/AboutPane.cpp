@@ -5,6 +5,7 @@
 #include "SettingsModel.h"
 #include "SettingsStyle.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,10 +34,10 @@ QLayout *supportRow(const QString &address)
     support->setTextFormat(Qt::PlainText);
     support->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     support->setFocusPolicy(Qt::StrongFocus);
-    support->setAccessibleName(u"Support address"_s);
+    support->setAccessibleName(QCoreApplication::translate("AboutPane", "Support address"));
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(new QLabel(u"Support:"_s));
+    row->addWidget(new QLabel(QCoreApplication::translate("AboutPane", "Support:")));
     row->addWidget(support);
     row->addStretch();
     return row;
@@ -57,11 +58,12 @@ AboutPane::AboutPane(SettingsModel *model, const QString &version, QWidget *pare
 
 QWidget *AboutPane::buildIdentity(const QString &version)
 {
-    auto *name = new QLabel(u"Vellin"_s);
+    auto *name = new QLabel(tr("Vellin"));
     name->setFont(SettingsStyle::title3Font(name->font()));
-    auto *versionLabel = SettingsStyle::caption(u"Version "_s + version, SettingsStyle::Tone::secondary);
+    auto *versionLabel =
+        SettingsStyle::caption(tr("Version %1").arg(version), SettingsStyle::Tone::secondary);
     versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *checkForUpdates = new QPushButton(u"Check for Updates…"_s);
+    auto *checkForUpdates = new QPushButton(tr("Check for Updates…"));
     connect(checkForUpdates, &QPushButton::clicked, m_model, &SettingsModel::runCheckUpdates);
 
     auto *content = new QVBoxLayout;
@@ -69,7 +71,7 @@ QWidget *AboutPane::buildIdentity(const QString &version)
     content->addWidget(name);
     content->addWidget(versionLabel);
     content->addSpacing(4);
-    content->addWidget(SettingsStyle::note(AboutText::licence.toString()));
+    content->addWidget(SettingsStyle::note(AboutText::licence()));
     content->addSpacing(6);
     content->addWidget(checkForUpdates, 0, Qt::AlignLeft);
     return SettingsStyle::groupBox(QString(), content);
@@ -82,9 +84,9 @@ QWidget *AboutPane::buildLinks()
         QString text;
         QStringView address;
     } links[] = {
-        {u"Homepage"_s, BuildFacts::homepageUrl},
-        {u"Privacy Policy"_s, BuildFacts::privacyUrl},
-        {u"Terms of Service"_s, BuildFacts::termsUrl},
+        {tr("Homepage"), BuildFacts::homepageUrl},
+        {tr("Privacy Policy"), BuildFacts::privacyUrl},
+        {tr("Terms of Service"), BuildFacts::termsUrl},
     };
     auto *content = new QVBoxLayout;
     content->setSpacing(10);
@@ -99,5 +101,5 @@ QWidget *AboutPane::buildLinks()
         delete content;
         return nullptr;
     }
-    return SettingsStyle::groupBox(u"Links"_s, content);
+    return SettingsStyle::groupBox(tr("Links"), content);
 }

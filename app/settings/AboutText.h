@@ -1,12 +1,20 @@
 #pragma once
 
-#include <QStringView>
+#include <QCoreApplication>
+#include <QString>
 
 // The words both About windows share.
 namespace AboutText {
 
-inline constexpr QStringView summary = u"Keeps your daily written logs, one entry a day.";
-inline constexpr QStringView licence =
-    u"Vellin is free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later).";
+inline QString summary()
+{
+    return QCoreApplication::translate("AboutText", "Keeps your daily written logs, one entry a day.");
+}
+
+inline QString licence()
+{
+    return QCoreApplication::translate("AboutText", "Vellin is free software under the GNU General Public "
+                                                    "License, version 3 or later (GPL-3.0-or-later).");
+}
 
 } // namespace AboutText

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,11 +58,14 @@ QString statusTextFor(HelperControl::State state)
 {
     switch (state) {
     case HelperControl::State::needsApproval:
-        return u"Your desktop has switched off background reminders."_s;
+        return QCoreApplication::translate("GeneralPane",
+                                           "Your desktop has switched off background reminders.");
     case HelperControl::State::off:
-        return u"Background reminders are off. Prompts and relaunching won't work."_s;
+        return QCoreApplication::translate(
+            "GeneralPane", "Background reminders are off. Prompts and relaunching won't work.");
     case HelperControl::State::missing:
-        return u"Background component missing. Please reinstall Vellin."_s;
+        return QCoreApplication::translate("GeneralPane",
+                                           "Background component missing. Please reinstall Vellin.");
     case HelperControl::State::on:
         break;
     }
@@ -72,9 +76,9 @@ QString statusButtonTextFor(HelperControl::State state)
 {
     switch (state) {
     case HelperControl::State::needsApproval:
-        return u"Open Startup Settings…"_s;
+        return QCoreApplication::translate("GeneralPane", "Open Startup Settings…");
     case HelperControl::State::off:
-        return u"Turn On"_s;
+        return QCoreApplication::translate("GeneralPane", "Turn On");
     case HelperControl::State::missing:
     case HelperControl::State::on:
         break;
@@ -107,34 +111,34 @@ GeneralPane::GeneralPane(SettingsModel *model, SettingsViewState *state, QWidget
 
 QWidget *GeneralPane::buildSchedule()
 {
-    m_hourPicker = twoDigitPicker(u"Hour"_s, 24);
-    m_minutePicker = twoDigitPicker(u"Minute"_s, 60);
+    m_hourPicker = twoDigitPicker(tr("Hour"), 24);
+    m_minutePicker = twoDigitPicker(tr("Minute"), 60);
     connect(m_hourPicker, &QComboBox::activated, m_model, &SettingsModel::setPromptHour);
     connect(m_minutePicker, &QComboBox::activated, m_model, &SettingsModel::setPromptMinute);
 
     auto *timeRow = new QHBoxLayout;
     timeRow->setSpacing(8);
-    auto *promptTime = new QLabel(u"Prompt time"_s);
+    auto *promptTime = new QLabel(tr("Prompt time"));
     promptTime->setBuddy(m_hourPicker);
     timeRow->addWidget(promptTime);
     timeRow->addWidget(m_hourPicker);
     timeRow->addWidget(new QLabel(u":"_s));
     timeRow->addWidget(m_minutePicker);
-    timeRow->addWidget(SettingsStyle::caption(u"(24-hour)"_s, SettingsStyle::Tone::secondary));
+    timeRow->addWidget(SettingsStyle::caption(tr("(24-hour)"), SettingsStyle::Tone::secondary));
     timeRow->addStretch();
 
     auto *content = new QVBoxLayout;
     content->setSpacing(8);
     content->addLayout(timeRow);
     content->addWidget(SettingsStyle::note(
-        u"Today's entry is asked for from this time. A missed day is asked for right away."_s));
-    return SettingsStyle::groupBox(u"Schedule"_s, content);
+        tr("Today's entry is asked for from this time. A missed day is asked for right away.")));
+    return SettingsStyle::groupBox(tr("Schedule"), content);
 }
 
 QWidget *GeneralPane::buildEnforcement()
 {
-    m_pauseAll = new QCheckBox(u"Pause all enforcement"_s);
-    m_pauseShutdownBlocking = new QCheckBox(u"Pause shutdown blocking only"_s);
+    m_pauseAll = new QCheckBox(tr("Pause all enforcement"));
+    m_pauseShutdownBlocking = new QCheckBox(tr("Pause shutdown blocking only"));
     connect(m_pauseAll, &QCheckBox::clicked, m_model, &SettingsModel::setPaused);
     connect(m_pauseShutdownBlocking, &QCheckBox::clicked, m_model, &SettingsModel::setShutdownBlockingOnly);
 
@@ -142,13 +146,13 @@ QWidget *GeneralPane::buildEnforcement()
     content->setSpacing(10);
     content->addWidget(m_pauseAll);
     content->addWidget(
-        SettingsStyle::note(u"Includes scheduled prompts, relaunching and shutdown blocking."_s));
+        SettingsStyle::note(tr("Includes scheduled prompts, relaunching and shutdown blocking.")));
     content->addWidget(divider());
     content->addWidget(m_pauseShutdownBlocking);
-    content->addWidget(
-        SettingsStyle::note(u"Normally, logout, restart and shutdown wait until your entry is submitted."_s));
+    content->addWidget(SettingsStyle::note(
+        tr("Normally, logout, restart and shutdown wait until your entry is submitted.")));
     content->addWidget(buildHelperStatus());
-    return SettingsStyle::groupBox(u"Enforcement"_s, content);
+    return SettingsStyle::groupBox(tr("Enforcement"), content);
 }
 
 QWidget *GeneralPane::buildHelperStatus()
@@ -178,17 +182,16 @@ QWidget *GeneralPane::buildHelperStatus()
 
 QWidget *GeneralPane::buildUninstall()
 {
-    auto *prepare = new QPushButton(u"Prepare to Uninstall…"_s);
+    auto *prepare = new QPushButton(tr("Prepare to Uninstall…"));
     connect(prepare, &QPushButton::clicked, m_model, &SettingsModel::runUninstall);
 
     auto *content = new QHBoxLayout;
     content->setSpacing(12);
     content->addWidget(prepare, 0, Qt::AlignVCenter);
-    content->addWidget(
-        SettingsStyle::note(
-            u"Run this first, then remove Vellin with your package manager. Your log files are never touched."_s),
-        1);
-    return SettingsStyle::groupBox(u"Uninstall"_s, content);
+    content->addWidget(SettingsStyle::note(tr("Run this first, then remove Vellin with your package manager. "
+                                              "Your log files are never touched.")),
+                       1);
+    return SettingsStyle::groupBox(tr("Uninstall"), content);
 }
 
 void GeneralPane::showSchedule()

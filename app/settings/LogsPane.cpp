@@ -12,6 +12,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ QPushButton *formatSegment(const QString &text)
 {
     auto *segment = new SegmentButton(text);
     AccessibleButton::expose(segment, QAccessible::RadioButton);
-    segment->setAccessibleDescription(u"File format"_s);
+    segment->setAccessibleDescription(QCoreApplication::translate("LogsPane", "File format"));
     return segment;
 }
 
@@ -112,10 +113,10 @@ void LogsPane::setFolderChooser(FolderChooser chooser)
 
 std::optional<QString> LogsPane::chooseFolderWithDialog(QWidget *parent, const QString &startFolder)
 {
-    QFileDialog dialog(parent, u"Choose the folder where this log's files are saved."_s, startFolder);
+    QFileDialog dialog(parent, tr("Choose the folder where this log's files are saved."), startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLabelText(QFileDialog::Accept, u"Choose"_s);
+    dialog.setLabelText(QFileDialog::Accept, tr("Choose"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -125,7 +126,7 @@ std::optional<QString> LogsPane::chooseFolderWithDialog(QWidget *parent, const Q
 QWidget *LogsPane::buildList()
 {
     m_list = new QListWidget;
-    m_list->setAccessibleName(u"Logs"_s);
+    m_list->setAccessibleName(tr("Logs"));
     m_list->setFixedHeight(listHeight);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setItemDelegate(new LogListDelegate(m_list));
@@ -135,8 +136,8 @@ QWidget *LogsPane::buildList()
         }
     });
 
-    m_addButton = listButton(u"+"_s, u"Add Log"_s);
-    m_removeButton = listButton(u"−"_s, u"Remove Log"_s);
+    m_addButton = listButton(u"+"_s, tr("Add Log"));
+    m_removeButton = listButton(u"−"_s, tr("Remove Log"));
     connect(m_addButton, &QToolButton::clicked, m_state, &SettingsViewState::addLog);
     connect(m_removeButton, &QToolButton::clicked, this, [this] { m_state->setConfirmRemove(true); });
 
@@ -145,8 +146,8 @@ QWidget *LogsPane::buildList()
     buttons->addWidget(m_addButton);
     buttons->addWidget(m_removeButton);
     buttons->addStretch();
-    buttons->addWidget(
-        SettingsStyle::caption(u"Up to %1"_s.arg(SettingsModel::maxLogs), SettingsStyle::Tone::secondary));
+    buttons->addWidget(SettingsStyle::caption(tr("Up to %n", "logs", SettingsModel::maxLogs),
+                                              SettingsStyle::Tone::secondary));
 
     auto *column = new QWidget;
     column->setFixedWidth(listColumnWidth);
@@ -173,7 +174,7 @@ QWidget *LogsPane::buildEditor()
     m_placeholder = new QWidget;
     auto *placeholderLayout = new QVBoxLayout(m_placeholder);
     placeholderLayout->setContentsMargins(0, 0, 0, 0);
-    placeholderLayout->addWidget(SettingsStyle::label(u"Select a log"_s, SettingsStyle::Tone::secondary));
+    placeholderLayout->addWidget(SettingsStyle::label(tr("Select a log"), SettingsStyle::Tone::secondary));
     placeholderLayout->addStretch();
 
     m_editorOrPlaceholder = new QStackedWidget;
@@ -185,8 +186,8 @@ QWidget *LogsPane::buildEditor()
 void LogsPane::addNameSection(QVBoxLayout *column)
 {
     m_nameField = new QLineEdit;
-    m_nameField->setAccessibleName(u"Name"_s);
-    m_nameField->setPlaceholderText(u"Name (up to %1 characters)"_s.arg(SettingsModel::maxNameLength));
+    m_nameField->setAccessibleName(tr("Name"));
+    m_nameField->setPlaceholderText(tr("Name (up to %n characters)", "", SettingsModel::maxNameLength));
     connect(m_nameField, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (const std::optional<LogConfig> log = m_state->selectedLog()) {
             m_model->setLogName(log->id, text);
@@ -198,15 +199,15 @@ void LogsPane::addNameSection(QVBoxLayout *column)
 void LogsPane::addFolderSection(QVBoxLayout *column)
 {
     m_folderLabel = new ElidedLabel;
-    m_folderLabel->setAccessibleName(u"Folder"_s);
-    auto *choose = new QPushButton(u"Choose…"_s);
+    m_folderLabel->setAccessibleName(tr("Folder"));
+    auto *choose = new QPushButton(tr("Choose…"));
     connect(choose, &QPushButton::clicked, this, &LogsPane::chooseFolder);
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folderLabel, 1);
     folderRow->addWidget(choose);
 
     m_missingFolderLine =
-        new WarningCaption(u"This folder was not found. Choose it again."_s, WarningCaption::Tone::orange);
+        new WarningCaption(tr("This folder was not found. Choose it again."), WarningCaption::Tone::orange);
 
     column->addLayout(folderRow);
     column->addWidget(m_missingFolderLine);
@@ -214,22 +215,22 @@ void LogsPane::addFolderSection(QVBoxLayout *column)
 
 void LogsPane::addRequiredSection(QVBoxLayout *column)
 {
-    m_requiredBox = new QCheckBox(u"Required (enforced every day)"_s);
+    m_requiredBox = new QCheckBox(tr("Required (enforced every day)"));
     connect(m_requiredBox, &QCheckBox::clicked, this, [this](bool required) {
         if (const std::optional<LogConfig> log = m_state->selectedLog()) {
             m_model->setLogRequired(log->id, required);
         }
     });
     m_noFolderNote =
-        SettingsStyle::note(u"Choose a folder first. Only logs with a folder can be required."_s);
+        SettingsStyle::note(tr("Choose a folder first. Only logs with a folder can be required."));
     column->addWidget(m_requiredBox);
     column->addWidget(m_noFolderNote);
 }
 
 void LogsPane::addFormatSection(QVBoxLayout *column)
 {
-    m_markdownSegment = formatSegment(u"Markdown (.md)"_s);
-    m_textSegment = formatSegment(u"Plain text (.txt)"_s);
+    m_markdownSegment = formatSegment(tr("Markdown (.md)"));
+    m_textSegment = formatSegment(tr("Plain text (.txt)"));
     auto *segments = new QButtonGroup(this);
     segments->addButton(m_markdownSegment, static_cast<int>(LogFormat::markdown));
     segments->addButton(m_textSegment, static_cast<int>(LogFormat::text));
@@ -244,16 +245,16 @@ void LogsPane::addFormatSection(QVBoxLayout *column)
     segmentRow->addWidget(m_textSegment);
     segmentRow->addStretch();
 
-    column->addWidget(SettingsStyle::caption(u"File format"_s, SettingsStyle::Tone::secondary));
+    column->addWidget(SettingsStyle::caption(tr("File format"), SettingsStyle::Tone::secondary));
     column->addLayout(segmentRow);
     column->addWidget(SettingsStyle::note(
-        u"Applies to new entries. Switching in the middle of a day starts a second file for that day."_s));
+        tr("Applies to new entries. Switching in the middle of a day starts a second file for that day.")));
 }
 
 void LogsPane::addTemplateSection(QVBoxLayout *column)
 {
     m_templateEditor = new QPlainTextEdit;
-    m_templateEditor->setAccessibleName(u"Template for new entries"_s);
+    m_templateEditor->setAccessibleName(tr("Template for new entries"));
     m_templateEditor->setTabChangesFocus(true);
     QFont monospace = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     monospace.setPointSizeF(font().pointSizeF());
@@ -262,10 +263,10 @@ void LogsPane::addTemplateSection(QVBoxLayout *column)
     m_templateEditor->setStyleSheet(templateFrameStyle(palette()));
     connect(m_templateEditor, &QPlainTextEdit::textChanged, this, &LogsPane::editTemplate);
 
-    column->addWidget(SettingsStyle::caption(u"Template for new entries"_s, SettingsStyle::Tone::secondary));
+    column->addWidget(SettingsStyle::caption(tr("Template for new entries"), SettingsStyle::Tone::secondary));
     column->addWidget(m_templateEditor);
     column->addWidget(SettingsStyle::note(
-        u"Applies the next time the panel opens. Drafts already started aren't changed."_s));
+        tr("Applies the next time the panel opens. Drafts already started aren't changed.")));
 }
 
 void LogsPane::showList()
@@ -275,14 +276,14 @@ void LogsPane::showList()
     const QIcon warning =
         VellinStyle::symbolIcon(VellinStyle::Symbol::warning, VellinStyle::orange(palette()));
     for (const LogConfig &log : m_model->config().logs) {
-        const QString name = log.name.isEmpty() ? u"Untitled"_s : log.name;
+        const QString name = log.name.isEmpty() ? tr("Untitled") : log.name;
         auto *item = new QListWidgetItem(name, m_list);
         item->setData(Qt::UserRole, log.id);
         if (!log.hasFolder())
-            markRow(item, warning, name + u", no folder"_s, u"Choose a folder for this log"_s);
+            markRow(item, warning, tr("%1, no folder").arg(name), tr("Choose a folder for this log"));
         else if (m_model->missingFolders().contains(log.id))
-            markRow(item, warning, name + u", folder not found"_s,
-                    u"This log's folder was not found. Choose it again."_s);
+            markRow(item, warning, tr("%1, folder not found").arg(name),
+                    tr("This log's folder was not found. Choose it again."));
     }
     showListSelection();
 }
@@ -322,8 +323,8 @@ void LogsPane::showEditor()
         m_nameField->setCursorPosition(std::min(cursor, int(log->name.size())));
     }
     const bool folderChosen = log->hasFolder();
-    m_folderLabel->setText(folderChosen ? *log->folderPath : u"No folder chosen"_s);
-    m_folderLabel->setAccessibleName(u"Folder: "_s + m_folderLabel->text());
+    m_folderLabel->setText(folderChosen ? *log->folderPath : tr("No folder chosen"));
+    m_folderLabel->setAccessibleName(tr("Folder: %1").arg(m_folderLabel->text()));
     SettingsStyle::setTone(m_folderLabel,
                            folderChosen ? SettingsStyle::Tone::primary : SettingsStyle::Tone::secondary);
     m_missingFolderLine->setVisible(m_model->missingFolders().contains(log->id));

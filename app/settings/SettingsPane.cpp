@@ -1,5 +1,7 @@
 #include "SettingsPane.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 QList<SettingsPane> allSettingsPanes()
@@ -11,11 +13,11 @@ QString settingsPaneTitle(SettingsPane pane)
 {
     switch (pane) {
     case SettingsPane::general:
-        return u"General"_s;
+        return QCoreApplication::translate("SettingsPane", "General");
     case SettingsPane::logs:
-        return u"Logs"_s;
+        return QCoreApplication::translate("SettingsPane", "Logs");
     case SettingsPane::about:
-        return u"About"_s;
+        return QCoreApplication::translate("SettingsPane", "About");
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include "SidebarButton.h"
 #include "VellinStyle.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -47,9 +48,9 @@ VellinStyle::Symbol paneSymbol(SettingsPane pane)
 QString removalQuestion(const std::optional<LogConfig> &log)
 {
     if (!log || log->name.trimmed().isEmpty()) {
-        return u"Remove this log?"_s;
+        return QCoreApplication::translate("SettingsView", "Remove this log?");
     }
-    return u"Remove the log “%1”?"_s.arg(log->name);
+    return QCoreApplication::translate("SettingsView", "Remove the log “%1”?").arg(log->name);
 }
 
 // The message box sizes itself to its buttons, wrapping its one-line note and leaving the
@@ -74,7 +75,7 @@ SettingsView::SettingsView(SettingsModel *model, const QString &version, QWidget
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_model(model), m_viewState(new SettingsViewState(model, this))
 {
-    setWindowTitle(u"Vellin Settings"_s);
+    setWindowTitle(tr("Vellin Settings"));
     setFixedSize(windowWidth, windowHeight);
 
     auto *row = new QHBoxLayout(this);
@@ -155,7 +156,7 @@ QWidget *SettingsView::buildSidebar(const QString &version)
     }
     column->addStretch();
 
-    auto *name = new QLabel(u"Vellin"_s);
+    auto *name = new QLabel(tr("Vellin"));
     QFont nameFont = VellinStyle::captionFont(name->font());
     nameFont.setBold(true);
     name->setFont(nameFont);
@@ -218,10 +219,10 @@ void SettingsView::showRemovalConfirmation()
         return;
     }
     // Attached to the whole window, whichever pane is showing.
-    auto *box = new QMessageBox(QMessageBox::Warning, u"Remove this log?"_s,
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Remove this log?"),
                                 removalQuestion(m_viewState->selectedLog()), QMessageBox::NoButton, this);
-    box->setInformativeText(u"Files already saved stay on disk."_s);
-    QPushButton *remove = box->addButton(u"Remove"_s, QMessageBox::DestructiveRole);
+    box->setInformativeText(tr("Files already saved stay on disk."));
+    QPushButton *remove = box->addButton(tr("Remove"), QMessageBox::DestructiveRole);
     // Return must not delete a log.
     box->setDefaultButton(box->addButton(QMessageBox::Cancel));
     box->setEscapeButton(QMessageBox::Cancel);

@@ -66,8 +66,9 @@ void SettingsViewState::turnHelperOn()
 {
     setHelperMessage(QString());
     if (const std::optional<QString> error = m_model->turnHelperOn()) {
-        setHelperMessage(u"Couldn't turn the helper on ("_s + *error +
-                         u"). If this keeps happening, log out and back in, then try again."_s);
+        setHelperMessage(tr("Couldn't turn the helper on (%1). If this keeps happening, log out and back in, "
+                            "then try again.")
+                             .arg(*error));
     }
 }
 
@@ -78,7 +79,7 @@ void SettingsViewState::addLog()
     }
     LogConfig log;
     log.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    log.name = u"New log"_s;
+    log.name = tr("New log");
     log.isRequired = false;
     log.format = LogFormat::markdown;
     AppConfig config = m_model->config();
@@ -107,7 +108,7 @@ void SettingsViewState::chooseFolder(const QString &id, const std::optional<QStr
     }
     const QString path = SettingsModel::standardizedFolderPath(*chosen);
     if (folderUsedByAnotherLog(id, path)) {
-        setMessage(u"Another log already uses that folder. Each log needs its own folder."_s);
+        setMessage(tr("Another log already uses that folder. Each log needs its own folder."));
         return;
     }
     setMessage(QString());

@@ -278,7 +278,10 @@ void TestPromptModel::dayLabels()
     QFETCH(QString, label);
     QFETCH(QString, possessive);
     QCOMPARE(PromptModel::dayLabel(day, at(now)), label);
-    QCOMPARE(PromptModel::possessiveDayLabel(day, at(now)), possessive);
+    QCOMPARE(PromptModel::savedStatus(day, at(now), u"Work"_s, false),
+             u"Saved "_s + possessive + u" to Work"_s);
+    QCOMPARE(PromptModel::savedStatus(day, at(now), u"Work"_s, true),
+             u"Appended to "_s + possessive + u" Work"_s);
 }
 
 void TestPromptModel::labelsFollowTheUsersLocale()

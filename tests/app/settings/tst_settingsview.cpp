@@ -729,7 +729,7 @@ void TestSettingsView::aboutShowsVersionAndRunsActions()
     QVERIFY(showing(label(view.get(), u"1.2.3"_s)));
     QTest::mouseClick(button(view.get(), u"Check for Updates…"_s), Qt::LeftButton);
     QCOMPARE(checks, 1);
-    QVERIFY(showing(label(view.get(), AboutText::licence.toString())));
+    QVERIFY(showing(label(view.get(), AboutText::licence())));
     // A build that names no address shows no link, no support address and no empty Links box.
     for (const QString &link :
          {u"Homepage"_s, u"Privacy Policy"_s, u"Terms of Service"_s, u"Support address"_s})
@@ -748,13 +748,13 @@ void TestSettingsView::aboutBoxSaysWhatVellinIs()
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.windowTitle(), u"About Vellin"_s);
     QVERIFY(showing(label(&box, u"Vellin"_s)));
-    QVERIFY(showing(label(&box, AboutText::summary.toString())));
+    QVERIFY(showing(label(&box, AboutText::summary())));
     QVERIFY(showing(label(&box, u"Version 1.2.3 (build 45)"_s)));
-    QVERIFY(showing(label(&box, AboutText::licence.toString())));
+    QVERIFY(showing(label(&box, AboutText::licence())));
     QLabel *icon = byName<QLabel>(&box, u"Vellin icon"_s);
     QVERIFY(icon && !icon->pixmap().isNull());
     // The old box was 164×72 and cut its own title short.
-    QVERIFY(box.width() >= box.fontMetrics().horizontalAdvance(AboutText::summary.toString()));
+    QVERIFY(box.width() >= box.fontMetrics().horizontalAdvance(AboutText::summary()));
     QVERIFY(box.height() > icon->height());
 }
 
