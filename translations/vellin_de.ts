@@ -5,348 +5,352 @@
     <name>AboutBox</name>
     <message>
         <source>About Vellin</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Vellin</translation>
     </message>
     <message>
         <source>Vellin icon</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin-Symbol</translation>
     </message>
     <message>
         <source>Vellin</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin</translation>
     </message>
     <message>
         <source>Version %1 (build %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1 (Build %2)</translation>
     </message>
 </context>
 <context>
     <name>AboutPane</name>
     <message>
         <source>Support address</source>
-        <translation type="unfinished"></translation>
+        <translation>Support-Adresse</translation>
     </message>
     <message>
         <source>Support:</source>
-        <translation type="unfinished"></translation>
+        <translation>Support:</translation>
     </message>
     <message>
         <source>Vellin</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>Check for Updates…</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach Aktualisierungen suchen …</translation>
     </message>
     <message>
         <source>Homepage</source>
-        <translation type="unfinished"></translation>
+        <translation>Webseite</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenschutzerklärung</translation>
     </message>
     <message>
         <source>Terms of Service</source>
-        <translation type="unfinished"></translation>
+        <translation>Nutzungsbedingungen</translation>
     </message>
     <message>
         <source>Links</source>
-        <translation type="unfinished"></translation>
+        <translation>Links</translation>
     </message>
 </context>
 <context>
     <name>AboutText</name>
     <message>
         <source>Keeps your daily written logs, one entry a day.</source>
-        <translation type="unfinished"></translation>
+        <translation>Führt Ihre täglichen Journale, ein Eintrag pro Tag.</translation>
     </message>
     <message>
         <source>Vellin is free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later).</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin ist freie Software unter der GNU General Public License, Version 3 oder später (GPL-3.0-or-later).</translation>
     </message>
 </context>
 <context>
     <name>AppDelegate</name>
     <message>
         <source>Unsent draft of %1 kept in %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht abgeschickter Entwurf vom %1 liegt in %2</translation>
     </message>
     <message numerus="yes">
         <source>%1 (and %n more)</source>
         <extracomment>%1 is the notice of the first kept draft, %n the number of other drafts.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 (und %n weiterer)</numerusform>
+            <numerusform>%1 (und %n weitere)</numerusform>
         </translation>
     </message>
     <message>
         <source>Draft restored from your Desktop: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Entwurf von Ihrem Schreibtisch wiederhergestellt: %1</translation>
     </message>
     <message>
         <source>This log no longer exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Journal gibt es nicht mehr.</translation>
     </message>
     <message>
         <source>Save failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>%1, but couldn&apos;t record it: %2. Vellin will record it once it can.</source>
         <extracomment>%1 is the sentence saying what was saved, %2 why it is not recorded yet.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1, aber noch nicht vermerkt: %2. Vellin holt das nach, sobald es geht.</translation>
     </message>
     <message>
         <source>Can&apos;t write to the folder: %1. Draft saved to your Desktop.</source>
-        <translation type="unfinished"></translation>
+        <translation>In den Ordner kann nicht geschrieben werden: %1. Entwurf auf Ihrem Schreibtisch gespeichert.</translation>
     </message>
     <message>
         <source>Folder not found. Draft saved to your Desktop.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner nicht gefunden. Entwurf auf Ihrem Schreibtisch gespeichert.</translation>
     </message>
     <message>
         <source>Draft couldn&apos;t be saved. Set a destination in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Entwurf konnte nicht gespeichert werden. Legen Sie in den Einstellungen ein Ziel fest.</translation>
     </message>
     <message>
         <source>Vellin is updated by your system</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin wird von Ihrem System aktualisiert</translation>
     </message>
     <message>
         <source>Vellin comes from your system&apos;s package manager, which installs its updates together with the rest of your software. Use your desktop&apos;s software updater to check for a newer version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin stammt aus der Paketverwaltung Ihres Systems, die seine Aktualisierungen zusammen mit Ihrer übrigen Software installiert. Suchen Sie mit der Aktualisierungsverwaltung Ihrer Arbeitsumgebung nach einer neueren Version.</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Vellin needs to run in the background</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin muss im Hintergrund laufen</translation>
     </message>
     <message>
         <source>This lets Vellin open when your entry is due, and reopen if you quit it early. It never uses the network. You can pause it any time in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>So öffnet sich Vellin, wenn Ihr Eintrag fällig ist, und kommt wieder, wenn Sie es zu früh beenden. Es nutzt nie das Netzwerk. Sie können es jederzeit in den Einstellungen pausieren.</translation>
     </message>
     <message>
         <source>Turn On</source>
-        <translation type="unfinished"></translation>
+        <translation>Einschalten</translation>
     </message>
     <message>
         <source>Not Now</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht jetzt</translation>
     </message>
     <message>
         <source>Couldn&apos;t turn on the helper</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Hintergrunddienst konnte nicht eingeschaltet werden</translation>
     </message>
     <message>
         <source>%1
 
 You can try again in Vellin Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+
+Sie können es in den Vellin-Einstellungen erneut versuchen.</translation>
     </message>
     <message>
         <source>One more step</source>
-        <translation type="unfinished"></translation>
+        <translation>Noch ein Schritt</translation>
     </message>
     <message>
         <source>Your desktop has switched off Vellin&apos;s background helper. Turn it on again in your desktop&apos;s startup applications settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre Arbeitsumgebung hat Vellins Hintergrunddienst ausgeschaltet. Schalten Sie ihn in den Einstellungen für Startprogramme Ihrer Arbeitsumgebung wieder ein.</translation>
     </message>
     <message>
         <source>Open Startup Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Startprogramme öffnen</translation>
     </message>
     <message>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Später</translation>
     </message>
     <message>
         <source>Prepare Vellin for uninstalling?</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin für die Deinstallation vorbereiten?</translation>
     </message>
     <message>
         <source>Vellin will quit and show its program file. Remove it with your package manager, or delete it there. Your log files are never touched.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin beendet sich und zeigt seine Programmdatei. Entfernen Sie es mit Ihrer Paketverwaltung oder löschen Sie es dort. Ihre Journaldateien bleiben unberührt.</translation>
     </message>
     <message>
         <source>Quit and Show Program File</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden und Programmdatei zeigen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Couldn&apos;t turn off the helper</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Hintergrunddienst konnte nicht ausgeschaltet werden</translation>
     </message>
     <message>
         <source>%1
 
 Remove Vellin from your desktop&apos;s startup applications, then try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+
+Entfernen Sie Vellin aus den Startprogrammen Ihrer Arbeitsumgebung und versuchen Sie es dann erneut.</translation>
     </message>
 </context>
 <context>
     <name>AppMenu</name>
     <message>
         <source>About Vellin</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Vellin</translation>
     </message>
     <message>
         <source>Check for Updates…</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach Aktualisierungen suchen …</translation>
     </message>
     <message>
         <source>Settings…</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen …</translation>
     </message>
     <message>
         <source>Quit Vellin</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin beenden</translation>
     </message>
     <message>
         <source>Vellin</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin</translation>
     </message>
 </context>
 <context>
     <name>AutostartEntry</name>
     <message>
         <source>Couldn&apos;t create the autostart folder %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Autostart-Ordner %1 konnte nicht angelegt werden</translation>
     </message>
     <message>
         <source>Couldn&apos;t write the autostart entry %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Autostart-Eintrag %1 konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <source>The helper&apos;s path %1 cannot be written into an autostart entry</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Pfad %1 des Hintergrunddienstes lässt sich nicht in einen Autostart-Eintrag schreiben</translation>
     </message>
     <message>
         <source>Couldn&apos;t remove the autostart entry %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Autostart-Eintrag %1 konnte nicht entfernt werden: %2</translation>
     </message>
 </context>
 <context>
     <name>AutostartLoginItem</name>
     <message>
         <source>Vellin&apos;s background helper was not found at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellins Hintergrunddienst wurde nicht unter %1 gefunden</translation>
     </message>
     <message>
         <source>The helper is registered but could not be started: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Hintergrunddienst ist eingetragen, konnte aber nicht gestartet werden: %1</translation>
     </message>
 </context>
 <context>
     <name>EntryFile</name>
     <message>
         <source>Couldn&apos;t write “%1”: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <source>Not a regular file</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine normale Datei</translation>
     </message>
     <message>
         <source>No folder chosen for this log yet. Choose one in Settings (Ctrl+,).</source>
-        <translation type="unfinished"></translation>
+        <translation>Für dieses Journal ist noch kein Ordner gewählt. Wählen Sie einen in den Einstellungen (Strg+,).</translation>
     </message>
     <message>
         <source>Folder not found. Choose it again in Settings (Ctrl+,).</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner nicht gefunden. Wählen Sie ihn in den Einstellungen erneut (Strg+,).</translation>
     </message>
     <message>
         <source>Can&apos;t write to the folder: %1. Choose another in Settings (Ctrl+,).</source>
-        <translation type="unfinished"></translation>
+        <translation>In den Ordner kann nicht geschrieben werden: %1. Wählen Sie in den Einstellungen einen anderen (Strg+,).</translation>
     </message>
 </context>
 <context>
     <name>GeneralPane</name>
     <message>
         <source>Your desktop has switched off background reminders.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre Arbeitsumgebung hat die Erinnerungen im Hintergrund ausgeschaltet.</translation>
     </message>
     <message>
         <source>Background reminders are off. Prompts and relaunching won&apos;t work.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Erinnerungen im Hintergrund sind aus. Abfragen und erneutes Starten funktionieren nicht.</translation>
     </message>
     <message>
         <source>Background component missing. Please reinstall Vellin.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Hintergrundkomponente fehlt. Bitte installieren Sie Vellin neu.</translation>
     </message>
     <message>
         <source>Open Startup Settings…</source>
-        <translation type="unfinished"></translation>
+        <translation>Startprogramme öffnen …</translation>
     </message>
     <message>
         <source>Turn On</source>
-        <translation type="unfinished"></translation>
+        <translation>Einschalten</translation>
     </message>
     <message>
         <source>Hour</source>
-        <translation type="unfinished"></translation>
+        <translation>Stunde</translation>
     </message>
     <message>
         <source>Minute</source>
-        <translation type="unfinished"></translation>
+        <translation>Minute</translation>
     </message>
     <message>
         <source>Prompt time</source>
-        <translation type="unfinished"></translation>
+        <translation>Abfragezeit</translation>
     </message>
     <message>
         <source>(24-hour)</source>
-        <translation type="unfinished"></translation>
+        <translation>(24 Stunden)</translation>
     </message>
     <message>
         <source>Today&apos;s entry is asked for from this time. A missed day is asked for right away.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ab dieser Uhrzeit wird nach dem heutigen Eintrag gefragt. Nach einem versäumten Tag wird sofort gefragt.</translation>
     </message>
     <message>
         <source>Schedule</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitplan</translation>
     </message>
     <message>
         <source>Pause all enforcement</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchsetzung ganz pausieren</translation>
     </message>
     <message>
         <source>Pause shutdown blocking only</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur das Blockieren des Herunterfahrens pausieren</translation>
     </message>
     <message>
         <source>Includes scheduled prompts, relaunching and shutdown blocking.</source>
-        <translation type="unfinished"></translation>
+        <translation>Umfasst geplante Abfragen, erneutes Starten und das Blockieren des Herunterfahrens.</translation>
     </message>
     <message>
         <source>Normally, logout, restart and shutdown wait until your entry is submitted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Normalerweise warten Abmelden, Neustart und Herunterfahren, bis Ihr Eintrag abgeschickt ist.</translation>
     </message>
     <message>
         <source>Enforcement</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchsetzung</translation>
     </message>
     <message>
         <source>Prepare to Uninstall…</source>
-        <translation type="unfinished"></translation>
+        <translation>Deinstallation vorbereiten …</translation>
     </message>
     <message>
         <source>Run this first, then remove Vellin with your package manager. Your log files are never touched.</source>
-        <translation type="unfinished"></translation>
+        <translation>Führen Sie dies zuerst aus und entfernen Sie Vellin dann mit Ihrer Paketverwaltung. Ihre Journaldateien bleiben unberührt.</translation>
     </message>
     <message>
         <source>Uninstall</source>
-        <translation type="unfinished"></translation>
+        <translation>Deinstallieren</translation>
     </message>
 </context>
 <context>
@@ -354,306 +358,306 @@ Remove Vellin from your desktop&apos;s startup applications, then try again.</so
     <message>
         <source>dddd d MMMM yyyy</source>
         <extracomment>The date above a day&apos;s entries, as a QLocale date format: weekday, day, month, year.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>dddd, d. MMMM yyyy</translation>
     </message>
     <message>
         <source>ddd d MMM</source>
         <extracomment>A short date in the prompt&apos;s tabs and notices, as a QLocale date format.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>ddd, d. MMM</translation>
     </message>
 </context>
 <context>
     <name>LogsPane</name>
     <message>
         <source>File format</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiformat</translation>
     </message>
     <message>
         <source>Choose the folder where this log&apos;s files are saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie den Ordner, in dem die Dateien dieses Journals gespeichert werden.</translation>
     </message>
     <message>
         <source>Choose</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswählen</translation>
     </message>
     <message>
         <source>Logs</source>
-        <translation type="unfinished"></translation>
+        <translation>Journale</translation>
     </message>
     <message>
         <source>Add Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Journal hinzufügen</translation>
     </message>
     <message>
         <source>Remove Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Journal entfernen</translation>
     </message>
     <message numerus="yes">
         <source>Up to %n</source>
         <comment>logs</comment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Bis zu %n</numerusform>
+            <numerusform>Bis zu %n</numerusform>
         </translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message numerus="yes">
         <source>Name (up to %n characters)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Name (bis zu %n Zeichen)</numerusform>
+            <numerusform>Name (bis zu %n Zeichen)</numerusform>
         </translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner</translation>
     </message>
     <message>
         <source>Choose…</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswählen …</translation>
     </message>
     <message>
         <source>This folder was not found. Choose it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Ordner wurde nicht gefunden. Wählen Sie ihn erneut.</translation>
     </message>
     <message>
         <source>Required (enforced every day)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pflicht (jeden Tag durchgesetzt)</translation>
     </message>
     <message>
         <source>Choose a folder first. Only logs with a folder can be required.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie zuerst einen Ordner. Nur Journale mit Ordner können Pflicht sein.</translation>
     </message>
     <message>
         <source>Markdown (.md)</source>
-        <translation type="unfinished"></translation>
+        <translation>Markdown (.md)</translation>
     </message>
     <message>
         <source>Plain text (.txt)</source>
-        <translation type="unfinished"></translation>
+        <translation>Reiner Text (.txt)</translation>
     </message>
     <message>
         <source>Template for new entries</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlage für neue Einträge</translation>
     </message>
     <message>
         <source>Applies to new entries. Switching in the middle of a day starts a second file for that day.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gilt für neue Einträge. Ein Wechsel mitten am Tag beginnt eine zweite Datei für diesen Tag.</translation>
     </message>
     <message>
         <source>Applies the next time the panel opens. Drafts already started aren&apos;t changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gilt ab dem nächsten Öffnen des Fensters. Bereits begonnene Entwürfe bleiben unverändert.</translation>
     </message>
     <message>
         <source>Select a log</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie ein Journal</translation>
     </message>
     <message>
         <source>Untitled</source>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Namen</translation>
     </message>
     <message>
         <source>%1, no folder</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, kein Ordner</translation>
     </message>
     <message>
         <source>Choose a folder for this log</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie einen Ordner für dieses Journal</translation>
     </message>
     <message>
         <source>%1, folder not found</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, Ordner nicht gefunden</translation>
     </message>
     <message>
         <source>This log&apos;s folder was not found. Choose it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner dieses Journals wurde nicht gefunden. Wählen Sie ihn erneut.</translation>
     </message>
     <message>
         <source>No folder chosen</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Ordner gewählt</translation>
     </message>
     <message>
         <source>Folder: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner: %1</translation>
     </message>
 </context>
 <context>
     <name>PromptModel</name>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Heute</translation>
     </message>
     <message>
         <source>Yesterday</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestern</translation>
     </message>
     <message>
         <source>Appended to today&apos;s %1</source>
-        <translation type="unfinished"></translation>
+        <translation>An den heutigen Eintrag in %1 angehängt</translation>
     </message>
     <message>
         <source>Saved today&apos;s to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Heutigen Eintrag in %1 gespeichert</translation>
     </message>
     <message>
         <source>Appended to yesterday&apos;s %1</source>
-        <translation type="unfinished"></translation>
+        <translation>An den gestrigen Eintrag in %1 angehängt</translation>
     </message>
     <message>
         <source>Saved yesterday&apos;s to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestrigen Eintrag in %1 gespeichert</translation>
     </message>
     <message>
         <source>Appended to %1&apos;s %2</source>
         <extracomment>%1 is a short date such as &quot;Mon 3 Mar&quot;, %2 the log&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>An den Eintrag vom %1 in %2 angehängt</translation>
     </message>
     <message>
         <source>Saved %1&apos;s to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Eintrag vom %1 in %2 gespeichert</translation>
     </message>
 </context>
 <context>
     <name>PromptPanel</name>
     <message>
         <source>Vellin</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin</translation>
     </message>
 </context>
 <context>
     <name>PromptTabButton</name>
     <message>
         <source>Folder not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner nicht gefunden</translation>
     </message>
     <message>
         <source>Entry owed</source>
-        <translation type="unfinished"></translation>
+        <translation>Eintrag fällig</translation>
     </message>
 </context>
 <context>
     <name>PromptTabStrip</name>
     <message>
         <source>Logs</source>
-        <translation type="unfinished"></translation>
+        <translation>Journale</translation>
     </message>
 </context>
 <context>
     <name>PromptView</name>
     <message>
         <source>No log has a folder yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Noch kein Journal hat einen Ordner.</translation>
     </message>
     <message>
         <source>Open Settings (gear, bottom left) and choose a folder for a log.</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen Sie die Einstellungen (Zahnrad, unten links) und wählen Sie einen Ordner für ein Journal.</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>Submit</source>
-        <translation type="unfinished"></translation>
+        <translation>Absenden</translation>
     </message>
     <message>
         <source>Submit (Ctrl+Return)</source>
-        <translation type="unfinished"></translation>
+        <translation>Absenden (Strg+Eingabe)</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Warnung</translation>
     </message>
     <message>
         <source>Folder not found. Choose it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner nicht gefunden. Wählen Sie ihn in den Einstellungen.</translation>
     </message>
     <message>
         <source>%1 entry</source>
         <extracomment>The editor&apos;s name for screen readers; %1 is the log&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Eintrag für %1</translation>
     </message>
 </context>
 <context>
     <name>SessionEndBlocks</name>
     <message>
         <source>An entry is still owed. Write it in Vellin, or pause shutdown blocking in Vellin&apos;s settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Eintrag ist noch fällig. Schreiben Sie ihn in Vellin oder pausieren Sie das Blockieren des Herunterfahrens in Vellins Einstellungen.</translation>
     </message>
 </context>
 <context>
     <name>SettingsPane</name>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>Allgemein</translation>
     </message>
     <message>
         <source>Logs</source>
-        <translation type="unfinished"></translation>
+        <translation>Journale</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Über</translation>
     </message>
 </context>
 <context>
     <name>SettingsView</name>
     <message>
         <source>Remove this log?</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Journal entfernen?</translation>
     </message>
     <message>
         <source>Remove the log “%1”?</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Journal „%1“ entfernen?</translation>
     </message>
     <message>
         <source>Vellin Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin-Einstellungen</translation>
     </message>
     <message>
         <source>Vellin</source>
-        <translation type="unfinished"></translation>
+        <translation>Vellin</translation>
     </message>
     <message>
         <source>Files already saved stay on disk.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bereits gespeicherte Dateien bleiben erhalten.</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
 </context>
 <context>
     <name>SettingsViewState</name>
     <message>
         <source>Couldn&apos;t turn the helper on (%1). If this keeps happening, log out and back in, then try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Hintergrunddienst konnte nicht eingeschaltet werden (%1). Falls das wieder passiert, melden Sie sich ab und wieder an und versuchen Sie es dann erneut.</translation>
     </message>
     <message>
         <source>New log</source>
-        <translation type="unfinished"></translation>
+        <translation>Neues Journal</translation>
     </message>
     <message>
         <source>Another log already uses that folder. Each log needs its own folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein anderes Journal nutzt diesen Ordner bereits. Jedes Journal braucht einen eigenen Ordner.</translation>
     </message>
 </context>
 <context>
     <name>Submission</name>
     <message>
         <source>The last entry is not recorded yet: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der letzte Eintrag ist noch nicht vermerkt: %1</translation>
     </message>
     <message>
         <source>Couldn&apos;t record the entry in Vellin&apos;s data folder: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Eintrag konnte nicht in Vellins Datenordner vermerkt werden: %1</translation>
     </message>
 </context>
 <context>
@@ -676,11 +680,26 @@ The first three print one line &quot;status: on&quot;, &quot;status: off&quot;,
 when a step fails.
 </source>
         <extracomment>Keep &quot;status:&quot;, &quot;error:&quot; and the status words in English: scripts read them.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: vellin [--register] [--unregister] [--status]
+
+Führt Ihre täglichen Journale. Ohne Optionen gestartet, läuft Vellin in der
+Sitzung Ihrer Arbeitsumgebung; ein zweiter Start holt die laufende Kopie nach vorn.
+
+Diese Optionen öffnen kein Fenster und brauchen keine Anzeige:
+  --register    den Hintergrunddienst einschalten: beim Anmelden und jetzt starten
+  --unregister  den Hintergrunddienst ausschalten
+  --status      nur den Zustand des Hintergrunddienstes ausgeben
+  --help        diese Hilfe ausgeben und beenden
+  --version     die Version ausgeben und beenden
+
+Die ersten drei geben eine Zeile &quot;status: on&quot;, &quot;status: off&quot;,
+&quot;status: needs approval&quot; oder &quot;status: missing&quot; aus, davor eine Zeile
+&quot;error: Grund&quot;, wenn ein Schritt scheitert.
+</translation>
     </message>
     <message>
         <source>vellin %1 (build %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>vellin %1 (Build %2)</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -80,6 +81,22 @@ bool isRunning(qint64 pid)
     return !stat.isEmpty() && stat.section(u") "_s, -1).front() != u'Z';
 }
 
+// German as the user's language. The locale need not be installed: Qt reads it from LANG.
+QProcessEnvironment germanEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LC_TIME"_s, u"LANGUAGE"_s})
+        environment.remove(name);
+    environment.insert(u"LANG"_s, u"de_DE.UTF-8"_s);
+    environment.insert(u"LC_CTYPE"_s, u"C.UTF-8"_s);
+    return environment;
+}
+
+QString visibleWindowNamed(const QString &name)
+{
+    return XTools::xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u'^' + name + u'$'});
+}
+
 QDate logicalToday()
 {
     return logicalDayStart(QDateTime::currentDateTime());
@@ -116,6 +133,7 @@ private Q_SLOTS:
     void runsOnceWithoutASessionBus();
     void registeredAgentLetsGoOfTheCallersStreams();
     void savesTheDraftAndEndsWhenItsSessionBusGoesAway();
+    void speaksTheUsersLanguage();
 
 private:
     void writePreferences(const QString &lines);
@@ -468,6 +486,35 @@ void TestVellin::savesTheDraftAndEndsWhenItsSessionBusGoesAway()
     const QString draft = readAll(folder() + u'/' + owedDay() + u"_draft.md"_s);
     QVERIFY2(draft.endsWith(u"last words"_s), qPrintable(draft));
     QVERIFY(readAll(environment->dataHome() + u"/Vellin/agent.log"_s).contains(u"[app] session bus gone"_s));
+}
+
+void TestVellin::speaksTheUsersLanguage()
+{
+    const Run help = run(QStringLiteral(VELLIN_PATH), {u"--help"_s}, germanEnvironment());
+    QVERIFY2(help.out.startsWith(u"Aufruf: vellin"_s), qPrintable(help.out));
+
+    // The day file's header.
+    writeOwedLog();
+    start(germanEnvironment());
+    const QString panel = XTools::waitForPanel();
+    QVERIFY2(!panel.isEmpty(), "the prompt did not appear");
+    XTools::clickInto(panel);
+    const QString draft = folder() + u'/' + owedDay() + u"_draft.md"_s;
+    XTools::xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"Abendworte"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(draft), u"Abendworte"_s, waitMs);
+    XTools::xdotool({u"key"_s, u"ctrl+Return"_s});
+    const QString entry = folder() + u'/' + owedDay() + u".md"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(entry).contains(u"Abendworte"_s), waitMs);
+    const QString header =
+        QLocale(QLocale::German, QLocale::Germany).toString(logicalToday(), u"dddd, d. MMMM yyyy"_s);
+    QVERIFY2(readAll(entry).startsWith(u"# "_s + header + u"\n"_s), qPrintable(readAll(entry)));
+    application->kill();
+    application->waitForFinished();
+
+    // The settings, opened at the start for a log without a folder.
+    writeOwedLog(true);
+    start(germanEnvironment());
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindowNamed(u"Vellin-Einstellungen"_s).isEmpty(), waitMs);
 }
 
 QTEST_GUILESS_MAIN(TestVellin)
