@@ -83,26 +83,32 @@ void PromptTabButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal middle = tabHeight / 2.0;
     const QColor orange = VellinStyle::orange(palette());
+    // Laid out left to right, and mirrored in a right-to-left language.
+    const auto visual = [this](QRectF logical) {
+        if (layoutDirection() == Qt::RightToLeft)
+            logical.moveRight(width() - logical.left());
+        return logical;
+    };
     int x = padding;
     if (m_tab.folderMissing) {
         const int size = triangleSize();
         painter.drawPixmap(
-            QPointF(x, middle - size / 2.0),
+            visual(QRectF(x, middle - size / 2.0, size, size)).topLeft(),
             VellinStyle::symbolPixmap(VellinStyle::Symbol::warning, size, orange, devicePixelRatioF()));
     } else if (m_tab.owed) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(orange);
-        painter.drawEllipse(QRectF(x, middle - dotSize / 2.0, dotSize, dotSize));
+        painter.drawEllipse(visual(QRectF(x, middle - dotSize / 2.0, dotSize, dotSize)));
     }
     x += markerWidth();
 
     const QFontMetricsF metrics(font());
     const QString name = drawnName();
     painter.setPen(m_selected ? PromptStyle::primary(palette()) : VellinStyle::secondaryText(palette()));
-    const QRect textRow(x, 0, width() - x, tabHeight);
-    painter.drawText(textRow, Qt::AlignLeft | Qt::AlignVCenter, name);
+    painter.drawText(visual(QRectF(x, 0, width() - x, tabHeight)), Qt::AlignLeft | Qt::AlignVCenter, name);
     x += qCeil(metrics.horizontalAdvance(name)) + spacing;
-    painter.drawText(QRect(x, 0, width() - x, tabHeight), Qt::AlignLeft | Qt::AlignVCenter, dayText());
+    painter.drawText(visual(QRectF(x, 0, width() - x, tabHeight)), Qt::AlignLeft | Qt::AlignVCenter,
+                     dayText());
 
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1));

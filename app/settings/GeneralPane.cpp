@@ -121,9 +121,16 @@ QWidget *GeneralPane::buildSchedule()
     auto *promptTime = new QLabel(tr("Prompt time"));
     promptTime->setBuddy(m_hourPicker);
     timeRow->addWidget(promptTime);
-    timeRow->addWidget(m_hourPicker);
-    timeRow->addWidget(new QLabel(u":"_s));
-    timeRow->addWidget(m_minutePicker);
+    // Hours before minutes, also in a right-to-left language.
+    auto *clock = new QWidget;
+    clock->setLayoutDirection(Qt::LeftToRight);
+    auto *clockRow = new QHBoxLayout(clock);
+    clockRow->setContentsMargins(0, 0, 0, 0);
+    clockRow->setSpacing(8);
+    clockRow->addWidget(m_hourPicker);
+    clockRow->addWidget(new QLabel(u":"_s));
+    clockRow->addWidget(m_minutePicker);
+    timeRow->addWidget(clock);
     timeRow->addWidget(SettingsStyle::caption(tr("(24-hour)"), SettingsStyle::Tone::secondary));
     timeRow->addStretch();
 

@@ -51,11 +51,14 @@ void SidebarButton::paintEvent(QPaintEvent *)
     }
     const QColor symbolColor =
         isChecked() ? primary : SettingsStyle::color(SettingsStyle::Tone::secondary, palette());
-    const QRect symbolRect(horizontalPadding + (symbolFrame - symbolSize) / 2, (height() - symbolSize) / 2,
-                           symbolSize, symbolSize);
+    // Laid out left to right, and mirrored in a right-to-left language.
+    const QRect symbolRect = QStyle::visualRect(layoutDirection(), rect(),
+                                                QRect(horizontalPadding + (symbolFrame - symbolSize) / 2,
+                                                      (height() - symbolSize) / 2, symbolSize, symbolSize));
     VellinStyle::symbolIcon(m_symbol, symbolColor).paint(&painter, symbolRect);
-    const QRect textRect =
-        rect().adjusted(horizontalPadding + symbolFrame + spacing, 0, -horizontalPadding, 0);
+    const QRect textRect = QStyle::visualRect(
+        layoutDirection(), rect(),
+        rect().adjusted(horizontalPadding + symbolFrame + spacing, 0, -horizontalPadding, 0));
     painter.setPen(primary);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
     if (hasFocus()) {
