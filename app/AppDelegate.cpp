@@ -440,7 +440,7 @@ void AppDelegate::showOwedInTray(const AppConfig &config, const QList<OwedEntry>
             const bool logOwed = std::any_of(
                 owed.cbegin(), owed.cend(), [&log](const OwedEntry &entry) { return entry.logID == log.id; });
             if (logOwed)
-                names.append(log.name.isEmpty() ? u"Untitled"_s : log.name);
+                names.append(log.name.isEmpty() ? tr("Untitled") : log.name);
         }
     }
     m_menu->showOwed(names);

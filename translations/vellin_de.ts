@@ -197,6 +197,10 @@ Remove Vellin from your desktop&apos;s startup applications, then try again.</so
 
 Entfernen Sie Vellin aus den Startprogrammen Ihrer Arbeitsumgebung und versuchen Sie es dann erneut.</translation>
     </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Ohne Namen</translation>
+    </message>
 </context>
 <context>
     <name>AppMenu</name>
@@ -219,6 +223,15 @@ Entfernen Sie Vellin aus den Startprogrammen Ihrer Arbeitsumgebung und versuchen
     <message>
         <source>Vellin</source>
         <translation>Vellin</translation>
+    </message>
+    <message>
+        <source>Vellin: an entry is owed in %1</source>
+        <extracomment>%1 lists the logs&apos; names.</extracomment>
+        <translation>Vellin: In %1 ist ein Eintrag fällig</translation>
+    </message>
+    <message>
+        <source>Vellin: entries are owed in %1</source>
+        <translation>Vellin: In %1 sind Einträge fällig</translation>
     </message>
 </context>
 <context>
