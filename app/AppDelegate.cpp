@@ -215,11 +215,13 @@ void AppDelegate::updateSessionBlocking()
 }
 
 // Every look at what is owed keeps the blocks and the tray in step with it.
-void AppDelegate::followOwed(const OwedReading &reading)
+QList<OwedEntry> AppDelegate::followOwed(const OwedReading &reading)
 {
     m_sessionEndBlocks.follow(quitVerdict(true, &reading) == QuitVerdict::owed);
-    showOwedInTray(reading.config, owedByPromptTime(reading.owedIncludingToday, reading.config, reading.now));
+    const QList<OwedEntry> owed = owedByPromptTime(reading.owedIncludingToday, reading.config, reading.now);
+    showOwedInTray(reading.config, owed);
     scheduleOwedTurn(reading);
+    return owed;
 }
 
 // What is owed changes at the prompt time and as the day turns, whether or not anything else
@@ -389,8 +391,7 @@ QList<OwedEntry> AppDelegate::refreshTabs(bool onShow)
     const PendingFinish finished = finishPendingEntry(now);
     const AppConfig config = loadConfig();
     const OwedReading reading{now, config, currentOwed(config, true, now)};
-    followOwed(reading);
-    const QList<OwedEntry> owed = owedByPromptTime(reading.owedIncludingToday, config, now);
+    const QList<OwedEntry> owed = followOwed(reading);
     const QList<PromptTab> shown = m_model.tabs();
     QList<PromptTab> current = shown;
     // That text is in the day's file now: its tab starts afresh.

@@ -143,7 +143,8 @@ private:
     };
     // The one rule for both the answer to a request and the blocks held in advance of one.
     QuitVerdict quitVerdict(bool sessionEnding, const OwedReading *reading = nullptr) const;
-    void followOwed(const OwedReading &reading);
+    // What is owed by the prompt time, for the tabs.
+    QList<OwedEntry> followOwed(const OwedReading &reading);
     void scheduleOwedTurn(const OwedReading &reading);
     void forgetDesktopDraft(const LogConfig &log, const QString &day);
     QString olderDraftsNotice(const LogConfig &log, const QString &day) const;
