@@ -17,7 +17,6 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +66,18 @@ bool chooseDisplayPlatform()
     return true;
 }
 
+int refuseWithoutDisplay(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Translations::install();
+    QTextStream(stderr)
+        << QCoreApplication::translate(
+               "main", "vellin: no display to show the prompt on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                       "start Vellin inside a desktop session, or use --status")
+        << '\n';
+    return 1;
+}
+
 // Without a session bus the bus name cannot keep a second copy out; a lock file can.
 QString lockFilePath()
 {
@@ -84,12 +95,8 @@ int main(int argc, char *argv[])
         return printInformation(argc, argv);
     if (ToolMode::selected(argumentsOf(argc, argv)))
         return runTool(argc, argv);
-    if (!chooseDisplayPlatform()) {
-        std::fputs("vellin: no display to show the prompt on (DISPLAY and WAYLAND_DISPLAY are unset); "
-                   "start Vellin inside a desktop session, or use --status\n",
-                   stderr);
-        return 1;
-    }
+    if (!chooseDisplayPlatform())
+        return refuseWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
     QApplication::setStyle(new WidgetStyle);
     QApplication::setQuitOnLastWindowClosed(false);

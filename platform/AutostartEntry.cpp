@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -71,13 +72,27 @@ QString quotedArgument(const QString &argument)
     return quoted + u'"';
 }
 
+const char *const helperName = QT_TRANSLATE_NOOP("AutostartEntry", "Vellin background helper");
+const char *const helperComment =
+    QT_TRANSLATE_NOOP("AutostartEntry", "Brings back Vellin's prompt while a log entry is owed");
+
+// The English line, and the user's language beside it where Vellin speaks it, so that the
+// desktop's list of login programs names the helper as Vellin's windows do.
+QString localisedLines(const QString &key, const char *english)
+{
+    QString lines = key + u'=' + DesktopEntryFile::escaped(QString::fromUtf8(english)) + u'\n';
+    const QString translated = QCoreApplication::translate("AutostartEntry", english);
+    if (translated != QLatin1StringView(english))
+        lines += key + u'[' + QLocale::languageToCode(QLocale().language()) + u"]="_s +
+                 DesktopEntryFile::escaped(translated) + u'\n';
+    return lines;
+}
+
 QString entryText(const QString &agentPath)
 {
     return u"[Desktop Entry]\n"
-           u"Type=Application\n"
-           u"Name=Vellin background helper\n"
-           u"Comment=Brings back Vellin's prompt while a log entry is owed\n"
-           u"Exec="_s +
+           u"Type=Application\n"_s +
+           localisedLines(u"Name"_s, helperName) + localisedLines(u"Comment"_s, helperComment) + u"Exec="_s +
            AutostartEntry::execValue(agentPath) +
            u"\n"
            u"NoDisplay=true\n"
@@ -145,7 +160,8 @@ std::optional<QString> AutostartEntry::uninstall()
         // Hiding needs only Hidden; the rest keeps the file a valid entry of its own.
         const std::optional<DesktopEntryFile> entry = DesktopEntryFile::read(*system);
         const QString exec = entry ? entry->rawValues.value(u"Exec"_s) : QString();
-        return writeUserEntry(u"[Desktop Entry]\nType=Application\nName=Vellin background helper\nExec="_s +
+        return writeUserEntry(u"[Desktop Entry]\nType=Application\n"_s +
+                              localisedLines(u"Name"_s, helperName) + u"Exec="_s +
                               (exec.isEmpty() ? u"true"_s : exec) + u"\nHidden=true\n"_s +
                               switchedOffByVellinKey + u"=true\n"_s);
     }

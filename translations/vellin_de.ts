@@ -252,6 +252,14 @@ Entfernen Sie Vellin aus den Startprogrammen Ihrer Arbeitsumgebung und versuchen
         <source>Couldn&apos;t remove the autostart entry %1: %2</source>
         <translation>Der Autostart-Eintrag %1 konnte nicht entfernt werden: %2</translation>
     </message>
+    <message>
+        <source>Vellin background helper</source>
+        <translation>Vellin-Hintergrunddienst</translation>
+    </message>
+    <message>
+        <source>Brings back Vellin&apos;s prompt while a log entry is owed</source>
+        <translation>Holt Vellins Abfrage zurück, solange ein Journaleintrag fällig ist</translation>
+    </message>
 </context>
 <context>
     <name>AutostartLoginItem</name>
@@ -713,6 +721,13 @@ Die ersten drei geben eine Zeile &quot;status: on&quot;, &quot;status: off&quot;
     <message>
         <source>vellin %1 (build %2)</source>
         <translation>vellin %1 (Build %2)</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>vellin: no display to show the prompt on (DISPLAY and WAYLAND_DISPLAY are unset); start Vellin inside a desktop session, or use --status</source>
+        <translation>vellin: kein Bildschirm, auf dem die Abfrage erscheinen kann (DISPLAY und WAYLAND_DISPLAY sind nicht gesetzt); starten Sie Vellin in einer Arbeitsumgebung oder verwenden Sie --status</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "AppConfig.h"
 #include "AppDelegate.h"
+#include "AutostartEntry.h"
+#include "DesktopEntryFile.h"
 #include "FakeInputIdle.h"
 #include "FakeLoginItem.h"
 #include "FakeProcesses.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +56,7 @@ private Q_SLOTS:
     void settingsSpeakGerman();
     void alertSpeaksGerman();
     void standardButtonsSpeakGerman();
+    void autostartEntryNamesTheHelperInGerman();
     void rightToLeftLocalesMirrorTheWindows_data();
     void rightToLeftLocalesMirrorTheWindows();
 };
@@ -168,6 +172,27 @@ void TestTranslatedWindows::standardButtonsSpeakGerman()
     QMessageBox box(QMessageBox::Warning, u"Vellin"_s, QString(), QMessageBox::Cancel | QMessageBox::Save);
     QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), u"Abbrechen"_s);
     QCOMPARE(box.button(QMessageBox::Save)->text().remove(u'&'), u"Speichern"_s);
+}
+
+// The desktop's list of login programs shows the entry's name in the user's language; the English
+// one stays for everyone else.
+void TestTranslatedWindows::autostartEntryNamesTheHelperInGerman()
+{
+    const TestEnvironment environment;
+    QCOMPARE(AutostartEntry::install(u"/usr/libexec/vellin-agent"_s), std::nullopt);
+
+    const std::optional<DesktopEntryFile> entry = DesktopEntryFile::read(AutostartEntry::userPath());
+    QVERIFY(entry);
+    QCOMPARE(entry->string(u"Name"_s), u"Vellin background helper"_s);
+    QCOMPARE(entry->string(u"Name[de]"_s), u"Vellin-Hintergrunddienst"_s);
+    QCOMPARE(entry->string(u"Comment"_s), u"Brings back Vellin's prompt while a log entry is owed"_s);
+    QCOMPARE(entry->string(u"Comment[de]"_s),
+             u"Holt Vellins Abfrage zurück, solange ein Journaleintrag fällig ist"_s);
+
+    QProcess validate;
+    validate.start(u"desktop-file-validate"_s, {AutostartEntry::userPath()});
+    QVERIFY(validate.waitForFinished());
+    QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
 }
 
 void TestTranslatedWindows::rightToLeftLocalesMirrorTheWindows_data()

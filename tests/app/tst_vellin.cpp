@@ -492,6 +492,11 @@ void TestVellin::speaksTheUsersLanguage()
 {
     const Run help = run(QStringLiteral(VELLIN_PATH), {u"--help"_s}, germanEnvironment());
     QVERIFY2(help.out.startsWith(u"Aufruf: vellin"_s), qPrintable(help.out));
+    QProcessEnvironment withoutDisplay = germanEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        withoutDisplay.remove(name);
+    const Run refused = run(QStringLiteral(VELLIN_PATH), {}, withoutDisplay);
+    QVERIFY2(refused.err.startsWith(u"vellin: kein Bildschirm"_s), qPrintable(refused.err));
 
     // The day file's header.
     writeOwedLog();
