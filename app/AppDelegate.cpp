@@ -130,12 +130,6 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    m_menu = std::make_unique<AppMenu>();
-    connect(m_menu->aboutAction(), &QAction::triggered, this, &AppDelegate::showAbout);
-    connect(m_menu->checkForUpdatesAction(), &QAction::triggered, this, &AppDelegate::checkForUpdates);
-    connect(m_menu->settingsAction(), &QAction::triggered, this, &AppDelegate::openSettings);
-    connect(m_menu->quitAction(), &QAction::triggered, this, &AppDelegate::quit);
-    connect(m_menu.get(), &AppMenu::opened, this, &AppDelegate::reopen);
     clearUpdateMarker();
     refreshHelperRegistration();
     installActions();
@@ -149,10 +143,23 @@ void AppDelegate::applicationDidFinishLaunching()
     });
     offerHelperOnFirstRun();
     joinSessionManager();
+    // The prompt's window first: the tray can come a moment after it.
     showPrompt();
+    createMenu();
     openSettingsIfSomeLogHasNoFolder();
     startWatchdog();
     updateSessionBlocking();
+}
+
+void AppDelegate::createMenu()
+{
+    m_menu = std::make_unique<AppMenu>();
+    connect(m_menu->aboutAction(), &QAction::triggered, this, &AppDelegate::showAbout);
+    connect(m_menu->checkForUpdatesAction(), &QAction::triggered, this, &AppDelegate::checkForUpdates);
+    connect(m_menu->settingsAction(), &QAction::triggered, this, &AppDelegate::openSettings);
+    connect(m_menu->quitAction(), &QAction::triggered, this, &AppDelegate::quit);
+    connect(m_menu.get(), &AppMenu::opened, this, &AppDelegate::reopen);
+    m_menu->addShortcutsTo(m_panel.get());
 }
 
 void AppDelegate::joinSessionManager()
@@ -343,8 +350,6 @@ void AppDelegate::createPanel()
             self->dismissPrompt();
     });
     m_panel->restoreFrame();
-    if (m_menu)
-        m_menu->addShortcutsTo(m_panel.get());
 }
 
 void AppDelegate::hidePrompt()

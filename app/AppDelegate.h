@@ -133,6 +133,7 @@ private:
     bool settled(const QDateTime &now) const;
     void scheduleUpdateCheckLifts();
     void showAbout();
+    void createMenu();
     void joinSessionManager();
     // The files as one decision read them.
     struct OwedReading
