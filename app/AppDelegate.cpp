@@ -597,8 +597,7 @@ void AppDelegate::flushDrafts(bool report)
         return;
     const AppConfig config = loadConfig();
     const QList<PromptTab> tabs = m_model.tabs();
-    DraftSaveResult worst = DraftSaveResult::savedInFolder;
-    QString folderFailure;
+    DraftSaveResult worst;
     for (const QString &id : std::as_const(m_dirty)) {
         const std::optional<PromptTab> tab = tabOf(tabs, id);
         const std::optional<LogConfig> log = logWithID(config, id);
@@ -609,23 +608,21 @@ void AppDelegate::flushDrafts(bool report)
             forgetDesktopDraft(*log, tab->day);
             continue;
         }
-        QString failure;
-        const DraftSaveResult result = saveDraft(tab->text, *log, tab->day, &failure);
-        if (result == DraftSaveResult::savedToDesktop)
+        const DraftSaveResult result = saveDraft(tab->text, *log, tab->day);
+        if (result.outcome == DraftSaveResult::Outcome::savedToDesktop)
             m_desktopDraftsInTabs.insert(draftKey(log->id, tab->day));
-        if (result > worst)
-            folderFailure = failure;
-        worst = std::max(worst, result);
+        if (result.outcome > worst.outcome)
+            worst = result;
     }
     m_dirty.clear();
     if (!report)
         return;
-    if (worst == DraftSaveResult::savedToDesktop && !folderFailure.isEmpty())
+    if (worst.outcome == DraftSaveResult::Outcome::savedToDesktop && !worst.folderFailure.isEmpty())
         m_model.showStatus(
-            tr("Can't write to the folder: %1. Draft saved to your Desktop.").arg(folderFailure), true);
-    else if (worst == DraftSaveResult::savedToDesktop)
+            tr("Can't write to the folder: %1. Draft saved to your Desktop.").arg(worst.folderFailure), true);
+    else if (worst.outcome == DraftSaveResult::Outcome::savedToDesktop)
         m_model.showStatus(tr("Folder not found. Draft saved to your Desktop."), true);
-    else if (worst == DraftSaveResult::failed)
+    else if (worst.outcome == DraftSaveResult::Outcome::failed)
         m_model.showStatus(tr("Draft couldn't be saved. Set a destination in Settings."), true);
 }
 

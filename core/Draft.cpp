@@ -111,26 +111,24 @@ QString desktopDraftPath(const LogConfig &log, const QString &day)
     return desktopFolder() + u'/' + prefix + desktopNameTail(log) + draftFileName(day, log);
 }
 
-DraftSaveResult saveDraft(const QString &text, const LogConfig &log, const QString &day,
-                          QString *folderFailure)
+DraftSaveResult saveDraft(const QString &text, const LogConfig &log, const QString &day)
 {
     const QByteArray bytes = text.toUtf8();
-    const std::optional<StoreError> problem = folderProblem(log);
-    if (!problem) {
+    QString folderFailure;
+    if (const std::optional<StoreError> problem = folderProblem(log)) {
+        folderFailure = problem->reason;
+    } else {
         const std::optional<QString> error = writeFileAtomically(*draftPath(log, day), bytes);
         if (!error)
-            return DraftSaveResult::savedInFolder;
+            return {DraftSaveResult::Outcome::savedInFolder, QString()};
         EventLog::append(u"[draft] folder write failed: "_s + *error);
-        if (folderFailure)
-            *folderFailure = *error;
-    } else if (folderFailure) {
-        *folderFailure = problem->reason;
+        folderFailure = *error;
     }
     const std::optional<QString> error = writeFileAtomically(desktopDraftPath(log, day), bytes);
     if (!error)
-        return DraftSaveResult::savedToDesktop;
+        return {DraftSaveResult::Outcome::savedToDesktop, folderFailure};
     EventLog::append(u"[draft] desktop write failed: "_s + *error);
-    return DraftSaveResult::failed;
+    return {DraftSaveResult::Outcome::failed, folderFailure};
 }
 
 std::optional<QString> readDraft(const LogConfig &log, const QString &day)

@@ -6,18 +6,26 @@
 #include <QString>
 #include <optional>
 
-enum class DraftSaveResult
+struct DraftSaveResult
 {
-    savedInFolder,
-    savedToDesktop,
-    failed
+    // Ordered from best to worst, so that several saves report the worst.
+    enum class Outcome
+    {
+        savedInFolder,
+        savedToDesktop,
+        failed
+    };
+
+    Outcome outcome = Outcome::savedInFolder;
+    // The system's reason when the folder is there but could not take the draft;
+    // empty when the folder is missing or took it.
+    QString folderFailure;
+
+    bool operator==(const DraftSaveResult &) const = default;
 };
 
 // Unsent text lives beside the entry files, or on the Desktop when the folder is unusable.
-// folderFailure receives the system's reason when the folder is there but could not take
-// the draft (it stays empty when the folder is missing).
-DraftSaveResult saveDraft(const QString &text, const LogConfig &log, const QString &day,
-                          QString *folderFailure = nullptr);
+DraftSaveResult saveDraft(const QString &text, const LogConfig &log, const QString &day);
 std::optional<QString> readDraft(const LogConfig &log, const QString &day);
 bool draftExists(const LogConfig &log, const QString &day);
 void removeDraft(const LogConfig &log, const QString &day);

@@ -476,8 +476,8 @@ void TestAppDelegate::tabsFollowWhatIsOwed()
     writeConfig({{u"work"_s}, {u"notes"_s, true, false}, {u"unset"_s, false}});
     writeCompleted({{u"work"_s, completedWork}});
     if (yesterdaysDraft)
-        QCOMPARE(saveDraft(u"half a thought"_s, configuredLog(u"notes"_s), yesterday),
-                 DraftSaveResult::savedInFolder);
+        QCOMPARE(saveDraft(u"half a thought"_s, configuredLog(u"notes"_s), yesterday).outcome,
+                 DraftSaveResult::Outcome::savedInFolder);
     now = moment;
     launch();
 
@@ -758,7 +758,7 @@ void TestAppDelegate::offersTheDesktopDraftWhenTheFolderHasNone()
     const LogConfig work = configuredLog(u"work"_s);
     // Saved while the folder was gone, in an earlier run.
     QDir(folderOf(u"work"_s)).removeRecursively();
-    QCOMPARE(saveDraft(u"from the desktop"_s, work, today), DraftSaveResult::savedToDesktop);
+    QCOMPARE(saveDraft(u"from the desktop"_s, work, today).outcome, DraftSaveResult::Outcome::savedToDesktop);
     QVERIFY(QDir().mkpath(folderOf(u"work"_s)));
     launch();
 
@@ -769,7 +769,7 @@ void TestAppDelegate::offersTheDesktopDraftWhenTheFolderHasNone()
 
     // A draft in the folder comes first.
     delegate->hidePrompt();
-    QCOMPARE(saveDraft(u"from the folder"_s, work, today), DraftSaveResult::savedInFolder);
+    QCOMPARE(saveDraft(u"from the folder"_s, work, today).outcome, DraftSaveResult::Outcome::savedInFolder);
     delegate->showPrompt();
     QCOMPARE(delegate->model().tabs().first().text, u"from the folder"_s);
     removeDraft(work, today);
@@ -789,8 +789,8 @@ void TestAppDelegate::tellsWhereDraftsOfEarlierDaysAre()
 {
     writeConfig({{u"work"_s}});
     const LogConfig work = configuredLog(u"work"_s);
-    QCOMPARE(saveDraft(u"older"_s, work, u"2024-03-01"_s), DraftSaveResult::savedInFolder);
-    QCOMPARE(saveDraft(u"old"_s, work, u"2024-03-02"_s), DraftSaveResult::savedInFolder);
+    QCOMPARE(saveDraft(u"older"_s, work, u"2024-03-01"_s).outcome, DraftSaveResult::Outcome::savedInFolder);
+    QCOMPARE(saveDraft(u"old"_s, work, u"2024-03-02"_s).outcome, DraftSaveResult::Outcome::savedInFolder);
     launch();
     QCOMPARE(logIDs(delegate->model().tabs()), QStringList{u"work@"_s + today});
     QCOMPARE(delegate->model().status(),

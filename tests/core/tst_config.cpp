@@ -189,7 +189,7 @@ private Q_SLOTS:
         });
         QTest::newRow("draft") << std::function<bool()>([] {
             const LogConfig log{u"work"_s, u"Work"_s, QDir::homePath(), true, QString(), LogFormat::markdown};
-            return saveDraft(text, log, u"2024-03-05"_s) == DraftSaveResult::savedInFolder &&
+            return saveDraft(text, log, u"2024-03-05"_s).outcome == DraftSaveResult::Outcome::savedInFolder &&
                    readDraft(log, u"2024-03-05"_s) == text;
         });
     }

@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(LogConfig)
+
+using Outcome = DraftSaveResult::Outcome;
 
 class TestDraft : public QObject
 {
@@ -45,11 +48,11 @@ private Q_SLOTS:
     void savedInFolderAndReadBack()
     {
         const QString text = u"  half a thought\n– ünïcode\n"_s;
-        QCOMPARE(saveDraft(text, log(), day), DraftSaveResult::savedInFolder);
+        QCOMPARE(saveDraft(text, log(), day).outcome, Outcome::savedInFolder);
         QCOMPARE(draftPath(log(), day), folder() + u"/2024-03-05_draft.md"_s);
         QVERIFY(draftExists(log(), day));
         QCOMPARE(readDraft(log(), day), text);
-        QCOMPARE(saveDraft(u"replaced"_s, log(), day), DraftSaveResult::savedInFolder);
+        QCOMPARE(saveDraft(u"replaced"_s, log(), day).outcome, Outcome::savedInFolder);
         QCOMPARE(readDraft(log(), day), u"replaced"_s);
         removeDraft(log(), day);
         QVERIFY(!draftExists(log(), day));
@@ -61,7 +64,7 @@ private Q_SLOTS:
     {
         LogConfig noFolder = log(u"Work/Home: 2"_s);
         noFolder.folderPath.reset();
-        QCOMPARE(saveDraft(u"text"_s, noFolder, day), DraftSaveResult::savedToDesktop);
+        QCOMPARE(saveDraft(u"text"_s, noFolder, day).outcome, Outcome::savedToDesktop);
         const QString desktopPath =
             environment.desktop() + u"/Vellin-Work-Home- 2-work-2024-03-05_draft.md"_s;
         QCOMPARE(desktopDraftPath(noFolder, day), desktopPath);
@@ -91,8 +94,8 @@ private Q_SLOTS:
     {
         QFETCH(LogConfig, first);
         QFETCH(LogConfig, second);
-        QCOMPARE(saveDraft(u"first"_s, first, day), DraftSaveResult::savedToDesktop);
-        QCOMPARE(saveDraft(u"second"_s, second, day), DraftSaveResult::savedToDesktop);
+        QCOMPARE(saveDraft(u"first"_s, first, day).outcome, Outcome::savedToDesktop);
+        QCOMPARE(saveDraft(u"second"_s, second, day).outcome, Outcome::savedToDesktop);
         QVERIFY(desktopDraftPath(first, day) != desktopDraftPath(second, day));
         QCOMPARE(readDesktopDraft(first, day), u"first"_s);
         QCOMPARE(readDesktopDraft(second, day), u"second"_s);
@@ -115,7 +118,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, readable);
         const LogConfig target = withoutFolder(u"4F1C-77"_s, name);
-        QCOMPARE(saveDraft(u"kept"_s, target, day), DraftSaveResult::savedToDesktop);
+        QCOMPARE(saveDraft(u"kept"_s, target, day).outcome, Outcome::savedToDesktop);
         QCOMPARE(readDesktopDraft(target, day), u"kept"_s);
         const QString fileName = QFileInfo(desktopDraftPath(target, day)).fileName();
         QCOMPARE(fileName, u"Vellin"_s + (readable.isEmpty() ? QString() : u"-"_s + readable) +
@@ -128,31 +131,28 @@ private Q_SLOTS:
         const ReadOnlyMount readOnly(folder());
         if (!readOnly.mounted())
             QSKIP("needs root to mount a read-only file system");
-        QString reason;
-        QCOMPARE(saveDraft(u"text"_s, log(), day, &reason), DraftSaveResult::savedToDesktop);
-        QCOMPARE(reason, qt_error_string(EROFS));
+        QCOMPARE(saveDraft(u"text"_s, log(), day),
+                 (DraftSaveResult{Outcome::savedToDesktop, qt_error_string(EROFS)}));
         QCOMPARE(readDesktopDraft(log(), day), u"text"_s);
     }
 
     void missingFolderHasNoReason()
     {
         QDir(folder()).removeRecursively();
-        QString reason = u"unset"_s;
-        QCOMPARE(saveDraft(u"text"_s, log(), day, &reason), DraftSaveResult::savedToDesktop);
-        QCOMPARE(reason, QString());
+        QCOMPARE(saveDraft(u"text"_s, log(), day), (DraftSaveResult{Outcome::savedToDesktop, QString()}));
     }
 
     void findsTheDraftsOfEarlierDays()
     {
         const LogConfig work = log();
         QDir(folder()).removeRecursively();
-        QCOMPARE(saveDraft(u"text"_s, work, u"2024-03-02"_s), DraftSaveResult::savedToDesktop);
+        QCOMPARE(saveDraft(u"text"_s, work, u"2024-03-02"_s).outcome, Outcome::savedToDesktop);
         QVERIFY(QDir().mkpath(folder()));
         for (const QString &draftDay : {u"2024-03-01"_s, u"2024-03-03"_s, day, u"2024-03-06"_s})
-            QCOMPARE(saveDraft(u"text"_s, work, draftDay), DraftSaveResult::savedInFolder);
+            QCOMPARE(saveDraft(u"text"_s, work, draftDay).outcome, Outcome::savedInFolder);
         // Not drafts of this log, or not drafts at all.
-        QCOMPARE(saveDraft(u"other"_s, withoutFolder(u"home"_s, u"Work"_s), u"2024-03-01"_s),
-                 DraftSaveResult::savedToDesktop);
+        QCOMPARE(saveDraft(u"other"_s, withoutFolder(u"home"_s, u"Work"_s), u"2024-03-01"_s).outcome,
+                 Outcome::savedToDesktop);
         QFile(folder() + u"/2024-03-01 notes_draft.md"_s).open(QIODevice::WriteOnly);
         QFile(folder() + u"/2024-03-01_draft.txt"_s).open(QIODevice::WriteOnly);
 
@@ -165,9 +165,9 @@ private Q_SLOTS:
     void deletedFolderFallsBackUntilRestored()
     {
         QDir(folder()).removeRecursively();
-        QCOMPARE(saveDraft(u"one"_s, log(), day), DraftSaveResult::savedToDesktop);
+        QCOMPARE(saveDraft(u"one"_s, log(), day).outcome, Outcome::savedToDesktop);
         QVERIFY(QDir().mkpath(folder()));
-        QCOMPARE(saveDraft(u"two"_s, log(), day), DraftSaveResult::savedInFolder);
+        QCOMPARE(saveDraft(u"two"_s, log(), day).outcome, Outcome::savedInFolder);
         QCOMPARE(readDraft(log(), day), u"two"_s);
         QFile desktopDraft(desktopDraftPath(log(), day));
         QVERIFY(desktopDraft.open(QIODevice::ReadOnly));
@@ -177,7 +177,8 @@ private Q_SLOTS:
     void failedFolderWriteIsLoggedAndFallsBack()
     {
         QVERIFY(QDir().mkpath(*draftPath(log(), day))); // a folder in the draft's place
-        QCOMPARE(saveDraft(u"text"_s, log(), day), DraftSaveResult::savedToDesktop);
+        QCOMPARE(saveDraft(u"text"_s, log(), day),
+                 (DraftSaveResult{Outcome::savedToDesktop, qt_error_string(EISDIR)}));
         QVERIFY(logContents().contains(" [draft] folder write failed: "));
     }
 
@@ -186,13 +187,13 @@ private Q_SLOTS:
         QDir(environment.desktop()).removeRecursively(); // a Desktop that does not exist
         LogConfig noFolder = log();
         noFolder.folderPath.reset();
-        QCOMPARE(saveDraft(u"text"_s, noFolder, day), DraftSaveResult::failed);
+        QCOMPARE(saveDraft(u"text"_s, noFolder, day).outcome, Outcome::failed);
         QVERIFY(!QFileInfo::exists(environment.desktop()));
         QVERIFY(logContents().contains(" [draft] desktop write failed: "));
         QVERIFY(!logContents().contains("folder write failed"));
 
         QVERIFY(QDir().mkpath(*draftPath(log(), day)));
-        QCOMPARE(saveDraft(u"text"_s, log(), day), DraftSaveResult::failed);
+        QCOMPARE(saveDraft(u"text"_s, log(), day).outcome, Outcome::failed);
         QVERIFY(logContents().contains(" [draft] folder write failed: "));
     }
 
@@ -230,7 +231,7 @@ private Q_SLOTS:
         const QString started = QDir::currentPath();
         QVERIFY(QDir::setCurrent(QFileInfo(elsewhere).path()));
         QCOMPARE(draftPath(relative, day), folder() + u"/2024-03-05_draft.md"_s);
-        QCOMPARE(saveDraft(u"text"_s, relative, day), DraftSaveResult::savedInFolder);
+        QCOMPARE(saveDraft(u"text"_s, relative, day).outcome, Outcome::savedInFolder);
         QCOMPARE(readDraft(log(), day), u"text"_s);
         QVERIFY(QDir(elsewhere).isEmpty());
         QVERIFY(QDir::setCurrent(started));
@@ -238,7 +239,7 @@ private Q_SLOTS:
 
     void formatChangeHidesOldDraft()
     {
-        QCOMPARE(saveDraft(u"text"_s, log(), day), DraftSaveResult::savedInFolder);
+        QCOMPARE(saveDraft(u"text"_s, log(), day).outcome, Outcome::savedInFolder);
         LogConfig asText = log();
         asText.format = LogFormat::text;
         QCOMPARE(readDraft(asText, day), std::nullopt);

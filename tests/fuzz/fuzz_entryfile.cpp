@@ -129,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (draft->toUtf8() != bytes)
             std::abort();
     }
-    if (saveDraft(text, log, day) == DraftSaveResult::savedInFolder && readDraft(log, day) != text)
+    if (saveDraft(text, log, day).outcome == DraftSaveResult::Outcome::savedInFolder &&
+        readDraft(log, day) != text)
         std::abort();
     return 0;
 }

@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const LogConfig log{QStringLiteral("work"), QStringLiteral("Work"), folder, true, QString(),
                         LogFormat::markdown};
     const QString draft = text(provider);
-    if (saveDraft(draft, log, day) != DraftSaveResult::savedInFolder || readDraft(log, day) != draft)
+    if (saveDraft(draft, log, day).outcome != DraftSaveResult::Outcome::savedInFolder ||
+        readDraft(log, day) != draft)
         std::abort();
     return 0;
 }
