@@ -111,16 +111,22 @@ void syncFolder(const QByteArray &folder)
         ::fsync(directory.fd);
 }
 
+AtomicWriteFailure failure(int error, bool nameTaken = false)
+{
+    return {qt_error_string(error), nameTaken};
+}
+
 } // namespace
 
-std::optional<int> writeAtomically(const QByteArray &path, const QByteArray &bytes, AtomicWriteMode mode)
+std::optional<AtomicWriteFailure> writeAtomically(const QByteArray &path, const QByteArray &bytes,
+                                                  AtomicWriteMode mode)
 {
     const QByteArray target = mode == AtomicWriteMode::replace ? finalPath(path) : path;
     struct stat existing = {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (mode == AtomicWriteMode::replace && exists && S_ISREG(existing.st_mode) &&
         ::access(target.constData(), W_OK) != 0)
-        return errno;
+        return failure(errno);
     const QByteArray folder = folderOf(target);
     removeStaleTemporaries(folder);
 
@@ -129,22 +135,25 @@ std::optional<int> writeAtomically(const QByteArray &path, const QByteArray &byt
     {
         const FileDescriptor file(createTemporary(temporary));
         if (file.fd < 0)
-            return errno;
+            return failure(errno);
         if (exists && S_ISREG(existing.st_mode))
             ::fchmod(file.fd, existing.st_mode & 07777);
         if (!file.writeAll(bytes) || ::fsync(file.fd) != 0)
             error = errno;
     }
+    bool nameTaken = false;
     if (!error) {
         const int renamed = mode == AtomicWriteMode::replace
                                 ? ::rename(temporary.constData(), target.constData())
                                 : renameWithoutReplacing(temporary, target);
-        if (renamed != 0)
+        if (renamed != 0) {
             error = errno;
+            nameTaken = mode == AtomicWriteMode::createOnly && error == EEXIST;
+        }
     }
     if (error) {
         ::unlink(temporary.constData());
-        return error;
+        return failure(error, nameTaken);
     }
     syncFolder(folder);
     return std::nullopt;

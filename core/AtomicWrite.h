@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <optional>
 
 enum class AtomicWriteMode
@@ -14,6 +15,15 @@ enum class AtomicWriteMode
 // too. The temporary name carries the writer's process id, so one left behind by a
 // killed writer is known as such and removed by the next write into that folder.
 // A new file is its user's alone (0600); one that replaces another keeps that one's mode.
-// Paths are as the file system spells them. Returns the errno of a failure, for callers that
-// decide on it (a name taken meanwhile); the Store above it returns readable descriptions.
-std::optional<int> writeAtomically(const QByteArray &path, const QByteArray &bytes, AtomicWriteMode mode);
+// Paths are as the file system spells them.
+struct AtomicWriteFailure
+{
+    QString reason; // the system's description
+    // Only createOnly fails this way: somebody made a file of that name meanwhile.
+    bool nameTaken = false;
+
+    bool operator==(const AtomicWriteFailure &) const = default;
+};
+
+std::optional<AtomicWriteFailure> writeAtomically(const QByteArray &path, const QByteArray &bytes,
+                                                  AtomicWriteMode mode);

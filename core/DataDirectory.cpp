@@ -148,7 +148,7 @@ std::optional<QByteArray> readWholeFile(const QByteArray &nativePath)
 
 std::optional<QString> writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    if (const auto error = writeAtomically(QFile::encodeName(path), bytes, AtomicWriteMode::replace))
-        return qt_error_string(*error);
+    if (const auto failure = writeAtomically(QFile::encodeName(path), bytes, AtomicWriteMode::replace))
+        return failure->reason;
     return std::nullopt;
 }

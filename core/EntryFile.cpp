@@ -230,10 +230,10 @@ std::optional<StoreError> writeEntry(const QString &text, const QString &day, co
         if (auto error = beforeWrite(EntryAppend{path, 0, bytes}))
             return error;
     }
-    const auto error = writeAtomically(path, bytes, AtomicWriteMode::createOnly);
-    if (!error)
+    const auto failure = writeAtomically(path, bytes, AtomicWriteMode::createOnly);
+    if (!failure)
         return std::nullopt;
-    if (*error == EEXIST)
+    if (failure->nameTaken)
         return appendToEntryFile(path, entryBlock, beforeWrite);
-    return fileError(path, *error);
+    return StoreError::fileError(fileErrorDescription(path, failure->reason));
 }

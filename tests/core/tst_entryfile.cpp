@@ -220,6 +220,25 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), names.size());
     }
 
+    // The user saves the day's file between Vellin's look for it and its new file's rename.
+    void fileMadeMeanwhileIsAppendedTo()
+    {
+        const QString path = folder + u"/2024-03-05.md"_s;
+        QList<qint64> offsets;
+        const auto userSavesFirst = [&](const EntryAppend &append) -> std::optional<StoreError> {
+            if (offsets.isEmpty())
+                writeFile(path, "mine\n");
+            offsets.append(append.offset);
+            return std::nullopt;
+        };
+        QCOMPARE(writeEntry(u"Hello"_s, u"2024-03-05"_s, log(LogFormat::markdown), at("2024-03-05 21:05"),
+                            userSavesFirst),
+                 std::nullopt);
+        QCOMPARE(contents(path), QByteArray("mine\n## 21:05\n\nHello\n\n"));
+        QCOMPARE(offsets, (QList<qint64>{0, 5}));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"2024-03-05.md"_s});
+    }
+
     void namesThatAreNotTheDaysFile_data()
     {
         QTest::addColumn<QString>("name");
