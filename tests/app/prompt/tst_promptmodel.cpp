@@ -352,7 +352,9 @@ void TestPromptModel::secondStatusRestartsTheFullDelay()
     });
 
     model.showStatus(u"first"_s, false);
-    QTest::qWait(600);
+    const QPointer<QTimer> firstJob = model.findChild<QTimer *>();
+    QVERIFY(firstJob);
+    QTRY_VERIFY_WITH_TIMEOUT(firstJob->remainingTime() <= 400, 10000);
     QVERIFY2(model.statusVisible(), "the first message went before the second came");
     changes.clear();
     clock.start();
@@ -373,10 +375,13 @@ void TestPromptModel::directlyClearedStatusLetsTheJobFinishHarmlessly()
 {
     PromptModel model({100ms, 50ms});
     model.showStatus(u"Saved"_s, false);
+    const QPointer<QTimer> job = model.findChild<QTimer *>();
     model.setStatus(QString());
     QSignalSpy hidden(&model, &PromptModel::statusVisibleChanged);
+    QSignalSpy cleared(&model, &PromptModel::statusChanged);
     QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 10000);
-    QTest::qWait(200);
+    QTRY_COMPARE_WITH_TIMEOUT(cleared.count(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(job.isNull(), 10000);
     QCOMPARE(model.status(), QString());
     QCOMPARE(model.statusVisible(), false);
 }
