@@ -2,6 +2,7 @@
 #include "AppConfig.h"
 #include "AppState.h"
 #include "DataDirectory.h"
+#include "FixtureApplication.h"
 #include "Identifiers.h"
 #include "Markers.h"
 #include "PrivateBus.h"
@@ -10,6 +11,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,6 +72,31 @@ int recordedShowPrompts(const AgentSession &session)
 {
     QFile record(session.recordPath());
     return record.open(QIODevice::ReadOnly) ? int(record.readAll().count('\n')) : 0;
+}
+
+// The agent's connections on both buses have read all that this test sent them before the call
+// and queued it for the agent's handlers in order, since a connection answers a call only after
+// the messages before it; and whatever the agent sent before answering has reached this test.
+void reachAgent(qint64 agentPid)
+{
+    const auto ping = [](QDBusConnection bus, const QString &name) {
+        bus.call(QDBusMessage::createMethodCall(name, u"/"_s, u"org.freedesktop.DBus.Peer"_s, u"Ping"_s));
+    };
+    ping(QDBusConnection::sessionBus(), Identifiers::agentBusName);
+    QDBusConnectionInterface *systemBus = QDBusConnection::systemBus().interface();
+    const QStringList names = systemBus->registeredServiceNames().value();
+    for (const QString &name : names) {
+        if (name.startsWith(u':') && systemBus->servicePid(name).value() == agentPid)
+            ping(QDBusConnection::systemBus(), name);
+    }
+    QCoreApplication::processEvents();
+}
+
+// Every showPrompt that reached the fixture application before the call is recorded.
+void reachApplication()
+{
+    QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(applicationName, FixtureApplication::syncPath, QString(), u"sync"_s));
 }
 
 } // namespace
@@ -189,7 +216,12 @@ void TestAgent::firstTick()
     expected.append(u"screenIsUnlocked"_s);
     QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
     QTRY_COMPARE_WITH_TIMEOUT(recordedShowPrompts(session), posts, waitMs);
-    QTest::qWait(300);
+    // The next event's line shows that the unlock's tick has ended; the buses then hand on all it sent.
+    events.sleepAndWake();
+    expected.append(u"didWake"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
+    reachAgent(pid);
+    reachApplication();
     QCOMPARE(showPrompts, posts);
     QCOMPARE(recordedShowPrompts(session), posts);
 }
@@ -461,8 +493,8 @@ void TestAgent::wakeAndUnlockGiveOneTickEach()
     // An application that never stays: every tick while owed logs one launch.
     AgentSession session;
     session.installApplication(Application::exitsAtOnce);
-    QStringList expected{startedLine(session.startAgent()), stateLine(u"start"_s, u"work@"_s + today, false),
-                         launching};
+    const qint64 pid = session.startAgent();
+    QStringList expected{startedLine(pid), stateLine(u"start"_s, u"work@"_s + today, false), launching};
     QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
 
     const QList<Locker> allLockers{Locker::gnomeScreenSaver, Locker::freedesktopScreenSaver, Locker::logind};
@@ -482,8 +514,8 @@ void TestAgent::wakeAndUnlockGiveOneTickEach()
     case Trigger::unlockSeenByAll:
         for (Locker locker : allLockers)
             events.setLocked(locker, true);
-        // The screen stays locked for a while, so every service has reported the lock first.
-        QTest::qWait(500);
+        // The screen stays locked until the agent holds every service's report of the lock.
+        reachAgent(pid);
         for (Locker locker : allLockers)
             events.setLocked(locker, false);
         break;
@@ -493,8 +525,9 @@ void TestAgent::wakeAndUnlockGiveOneTickEach()
     expected += lines;
     QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
 
-    // A later event of the other kind shows that no second tick trailed the first.
-    QTest::qWait(500);
+    // A later event of the other kind, queued behind every report of the first, shows that no
+    // second tick trailed the first.
+    reachAgent(pid);
     if (trigger == Trigger::wake) {
         events.lockAndUnlock(Locker::gnomeScreenSaver);
         expected += {u"screenIsUnlocked"_s, launching};
@@ -574,8 +607,10 @@ void TestAgent::runsWithoutSessionBus()
     events.sleepAndWake();
     expected += afterWake;
     QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
-    QTest::qWait(1000);
-    QCOMPARE(AgentSession::messages(), expected);
+    // A second wake's lines follow the first's directly only when nothing trailed its tick.
+    events.sleepAndWake();
+    expected += afterWake;
+    QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
     QVERIFY(session.endApplication());
 }
 

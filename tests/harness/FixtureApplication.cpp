@@ -22,6 +22,7 @@ bool FixtureApplication::start()
     // Only the agent's name owner may ask for the prompt, as in the application.
     bus.connect(Identifiers::agentBusName, Identifiers::objectPath, Identifiers::interfaceName,
                 u"showPrompt"_s, this, SLOT(recordShowPrompt()));
+    bus.registerObject(syncPath, this, QDBusConnection::ExportScriptableSlots);
     // A detached fixture must not outlive the private session it was started in.
     connect(&busCheck, &QTimer::timeout, this, &FixtureApplication::quitWhenBusIsGone);
     busCheck.start(1000);

@@ -16,9 +16,15 @@ public:
     static inline const char recordVariable[] = "VELLIN_FIXTURE_RECORD";
 
     static constexpr std::chrono::seconds busLessLifetime{60};
+    static inline const QString syncPath = QStringLiteral("/fixture");
 
     // False when the name is taken.
     bool start();
+
+public Q_SLOTS:
+    // Answered only after every signal that reached the fixture before the call is handled,
+    // so a test that gets the answer finds those showPrompts recorded.
+    Q_SCRIPTABLE void sync() {}
 
 private Q_SLOTS:
     void recordShowPrompt();
