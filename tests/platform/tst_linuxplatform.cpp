@@ -287,7 +287,7 @@ void TestLinuxPlatform::deliversShowPromptFromAnAgentStartedLater()
     formerAgent.emitSignal(vellinPath, applicationName, u"showPrompt"_s, {});
     restartedAgent.emitSignal(vellinPath, applicationName, u"showPrompt"_s, {});
     QTRY_COMPARE(prompts.count(), 2);
-    QTest::qWait(200);
+    settleBuses();
     QCOMPARE(prompts.count(), 2);
 }
 
@@ -303,7 +303,7 @@ void TestLinuxPlatform::reportsTheApplicationsTermination()
     ::kill(pid_t(application.processId()), SIGKILL);
     QVERIFY(application.waitForFinished());
     QTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, busyMachineTimeoutMs);
-    QTest::qWait(300);
+    settleBuses();
     QCOMPARE(terminated.count(), 1);
 }
 
@@ -326,7 +326,7 @@ void TestLinuxPlatform::ignoresOtherClientsGoingAway()
     // Ending the real owner afterwards gives exactly one event: nothing was queued before it.
     application.leave();
     QTRY_COMPARE_WITH_TIMEOUT(terminated.count(), 1, busyMachineTimeoutMs);
-    QTest::qWait(300);
+    settleBuses();
     QCOMPARE(terminated.count(), 1);
 }
 
@@ -385,7 +385,7 @@ void TestLinuxPlatform::reportsOneEventPerUnlock()
         settleBuses();
         QTRY_COMPARE(unlocked.count(), unlock);
     }
-    QTest::qWait(300);
+    settleBuses();
     QCOMPARE(unlocked.count(), 2);
 }
 
