@@ -4,6 +4,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QSocketNotifier>
+#include <poll.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -78,6 +79,7 @@ QDBusUnixFileDescriptor FakeLogind::Inhibit(const QString &what, const QString &
     const QDBusUnixFileDescriptor handedOut(ends[1]);
     ::close(ends[1]);
     ++heldInhibitors;
+    readEnds.append(ends[0]);
     auto *watcher = new QSocketNotifier(ends[0], QSocketNotifier::Read, this);
     connect(watcher, &QSocketNotifier::activated, this, [this, watcher, readEnd = ends[0]] {
         char byte;
@@ -86,7 +88,20 @@ QDBusUnixFileDescriptor FakeLogind::Inhibit(const QString &what, const QString &
         --heldInhibitors;
         watcher->setEnabled(false);
         watcher->deleteLater();
+        readEnds.removeOne(readEnd);
         ::close(readEnd);
     });
     return handedOut;
+}
+
+int FakeLogind::inhibitorsHeldNow() const
+{
+    int held = 0;
+    for (const int readEnd : readEnds) {
+        pollfd end{readEnd, POLLIN, 0};
+        // A pipe whose every writer is gone hangs up at once.
+        if (::poll(&end, 1, 0) >= 0 && (end.revents & POLLHUP) == 0)
+            ++held;
+    }
+    return held;
 }

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -39,8 +40,10 @@ public:
 
     // "what who why mode" of every Inhibit call.
     QStringList inhibitCalls;
-    // Inhibitors whose pipe the caller still holds open.
+    // Inhibitors whose pipe the caller still holds open, as the event loop has seen it.
     std::atomic<int> heldInhibitors = 0;
+    // The same as the kernel tells it right now, without waiting for the event loop to look.
+    int inhibitorsHeldNow() const;
 
 public Q_SLOTS:
     // Every caller belongs to the one session of the test.
@@ -55,4 +58,5 @@ Q_SIGNALS:
 private:
     QDBusConnection bus;
     std::unique_ptr<FakeLogindSession> session;
+    QList<int> readEnds;
 };

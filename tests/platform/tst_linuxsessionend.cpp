@@ -2,6 +2,8 @@
 #include "FakeLogind.h"
 #include "LinuxSessionEnd.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -41,6 +43,15 @@ namespace {
 void runIn(QObject &context, const std::function<void()> &work)
 {
     QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection);
+}
+
+// GNOME's stand-in has handled every call sent to it before this one: its connection hands calls
+// to its thread one after the other, and answers this one only once that thread has.
+void reachGnome()
+{
+    QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(u"org.gnome.SessionManager"_s, u"/org/gnome/SessionManager"_s,
+                                       u"org.freedesktop.DBus.Introspectable"_s, u"Introspect"_s));
 }
 
 } // namespace
@@ -104,7 +115,7 @@ void TestLinuxSessionEnd::staysOutWhereXSessionManagementAsks()
     LinuxSessionEnd sessionEnd;
     sessionEnd.registerClient();
     sessionEnd.answerQueryEndSession(false, u"unasked"_s);
-    QTest::qWait(200);
+    reachGnome();
     QCOMPARE(gnome->calls, QStringList());
     QCOMPARE(gnome->client.answers, QStringList());
 }
@@ -117,8 +128,10 @@ void TestLinuxSessionEnd::holdsAndReleasesTheBlocks()
     QCOMPARE(gnome->calls, QStringList{u"Inhibit com.quorvane.vellin 1 Write it first."_s});
     QCOMPARE(gnome->heldInhibitors.load(), 1);
     QCOMPARE(logind->inhibitCalls, QStringList{u"shutdown Vellin Write it first. block"_s});
-    // Still held a while later: the pipe's end is kept open.
-    QTest::qWait(200);
+    // Still held once logind's stand-in has let go of its copy: the pipe's end is kept open.
+    int heldNow = 0;
+    runIn(inPeers, [this, &heldNow] { heldNow = logind->inhibitorsHeldNow(); });
+    QCOMPARE(heldNow, 1);
     QCOMPARE(logind->heldInhibitors.load(), 1);
 
     sessionEnd->setBlocking(false, QString());
