@@ -11,8 +11,7 @@ OtherProgramWindow::OtherProgramWindow(const QRect &geometry)
     const QString placement =
         u"%1x%2+%3+%4"_s.arg(geometry.width()).arg(geometry.height()).arg(geometry.x()).arg(geometry.y());
     process.start(u"xmessage"_s, {u"-name"_s, name, u"-geometry"_s, placement, u"An ordinary window"_s});
-    const QString found = XTools::run(u"xdotool"_s, {u"search"_s, u"--sync"_s, u"--classname"_s, name});
-    m_id = found.split(u'\n', Qt::SkipEmptyParts).value(0).toUInt();
+    m_id = XTools::waitForWindows({u"--classname"_s, name}).value(0).toUInt();
     activate();
 }
 

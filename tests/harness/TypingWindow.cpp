@@ -11,8 +11,7 @@ TypingWindow::TypingWindow(const QPoint &position)
     static int instances = 0;
     const QString title = u"vellin-typing-%1"_s.arg(++instances);
     m_process.start(QStringLiteral(TYPING_WINDOW_PATH), {title, m_folder.filePath(u"typed"_s)});
-    const QString found = XTools::xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, title});
-    m_id = found.split(u'\n', Qt::SkipEmptyParts).value(0).toUInt();
+    m_id = XTools::waitForWindows({u"--onlyvisible"_s, u"--name"_s, title}).value(0).toUInt();
     XTools::xdotool({u"windowmove"_s, u"--sync"_s, QString::number(m_id), QString::number(position.x()),
                      QString::number(position.y())});
     activate();

@@ -89,14 +89,32 @@ QStringList visiblePanels()
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
+QStringList waitForWindows(const QStringList &searchArguments)
+{
+    const QStringList arguments = QStringList{u"search"_s} + searchArguments;
+    QStringList windows;
+    for (int attempt = 0; attempt < 200 && windows.isEmpty(); ++attempt) {
+        if (attempt > 0)
+            wait(50);
+        windows = xdotool(arguments).split(u'\n', Qt::SkipEmptyParts);
+    }
+    return windows;
+}
+
+void movePointer(const QPoint &position)
+{
+    // xdotool's synced move waits for the pointer to move, and when it is there already waits
+    // out a quarter of a minute instead.
+    const QString here = xdotool({u"getmouselocation"_s, u"--shell"_s});
+    const QString there = u"X=%1\nY=%2\n"_s.arg(position.x()).arg(position.y());
+    if (here.startsWith(there))
+        return;
+    xdotool({u"mousemove"_s, u"--sync"_s, QString::number(position.x()), QString::number(position.y())});
+}
+
 QString waitForPanel()
 {
-    QStringList panels;
-    for (int attempt = 0; attempt < 200 && panels.isEmpty(); ++attempt) {
-        wait(50);
-        panels = visiblePanels();
-    }
-    return panels.value(0);
+    return waitForWindows({u"--onlyvisible"_s, u"--name"_s, u"^Vellin$"_s}).value(0);
 }
 
 void settleWindowManager(quint32 window)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,11 @@ bool isViewable(quint32 window);
 QRect windowGeometry(quint32 window);
 // What the window manager lists in _NET_SUPPORTED.
 bool wmSupports(const QString &name);
+// The windows that `xdotool search` finds with these arguments, waiting up to ten seconds for
+// one. (xdotool's own --sync looks only every half second.)
+QStringList waitForWindows(const QStringList &searchArguments);
+// Moves the pointer there and returns once it is there.
+void movePointer(const QPoint &position);
 // The visible windows titled exactly Vellin, which is the prompt panel, as xdotool's ids.
 QStringList visiblePanels();
 // The first visible panel, waiting up to ten seconds for one; empty when none shows.

@@ -135,13 +135,13 @@ void TestPromptPanel::neverSmallerThanTheMinimum()
 
 void TestPromptPanel::drag(const QPoint &from, const QPoint &to)
 {
-    xdotool({u"mousemove"_s, u"--sync"_s, QString::number(from.x()), QString::number(from.y())});
+    movePointer(from);
     xdotool({u"mousedown"_s, u"1"_s});
     // Pacing only: gives the window manager time to take over the pointer.
     QTest::qWait(200);
     for (int step = 1; step <= 4; ++step) {
         const QPoint point = from + (to - from) * step / 4;
-        xdotool({u"mousemove"_s, u"--sync"_s, QString::number(point.x()), QString::number(point.y())});
+        movePointer(point);
     }
     xdotool({u"mouseup"_s, u"1"_s});
 }
@@ -194,7 +194,7 @@ void TestPromptPanel::clickTakesFocusForTyping()
     const QTextEdit *editor = panel->findChild<QTextEdit *>();
     const QPoint target = editor->mapToGlobal(editor->rect().center());
 
-    xdotool({u"mousemove"_s, u"--sync"_s, QString::number(target.x()), QString::number(target.y())});
+    movePointer(target);
     xdotool({u"click"_s, u"1"_s});
 
     QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), panelId(), 10000);
@@ -238,7 +238,7 @@ void TestPromptPanel::clickEndsTheKeyGuard()
 
     const QTextEdit *editor = panel->findChild<QTextEdit *>();
     const QPoint target = editor->mapToGlobal(editor->rect().center());
-    xdotool({u"mousemove"_s, u"--sync"_s, QString::number(target.x()), QString::number(target.y())});
+    movePointer(target);
     xdotool({u"click"_s, u"1"_s});
 
     QTRY_VERIFY(!panel->guardingKeys());
