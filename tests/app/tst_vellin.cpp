@@ -367,11 +367,13 @@ void TestVellin::keepsTheSettingsInFrontOfThePromptTheyCover()
         !(settings = XTools::xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Vellin Settings$"_s}))
              .isEmpty(),
         waitMs);
+    // The settings have a fixed size, larger than the prompt's: moved down, the prompt leaves
+    // room above it for the settings to cover it whole.
+    XTools::xdotool({u"windowmove"_s, u"--sync"_s, panel, u"300"_s, u"200"_s});
     const QRect frame = XTools::windowGeometry(panel.toUInt());
-    XTools::xdotool({u"windowsize"_s, u"--sync"_s, settings, QString::number(frame.width() + 200),
-                     QString::number(frame.height() + 200)});
     XTools::xdotool({u"windowmove"_s, u"--sync"_s, settings, QString::number(frame.x() - 100),
-                     QString::number(std::max(frame.y() - 100, 0))});
+                     QString::number(frame.y() - 100)});
+    QTRY_VERIFY_WITH_TIMEOUT(XTools::windowGeometry(settings.toUInt()).contains(frame), waitMs);
     const auto settingsInFront = [&] {
         const QList<quint32> stacking = XTools::stackingBottomToTop();
         return stacking.indexOf(settings.toUInt()) > stacking.indexOf(panel.toUInt());
