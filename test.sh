@@ -8,5 +8,6 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLIN_BUILD_TE
 cmake --build build
 
 # A run in which CTest found no test is a failure, not a pass. The tests on real desktops need
-# large packages and run apart (.ci/run).
-ctest --test-dir build --output-on-failure --no-tests=error -LE desktop "$@"
+# large packages and run apart (.ci/run). Each test has its own home, buses and X server, so
+# they run side by side, one per core.
+ctest --test-dir build --output-on-failure --no-tests=error --parallel "$(nproc)" -LE desktop "$@"
