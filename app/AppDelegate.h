@@ -109,6 +109,10 @@ public:
     bool promptActive() const { return m_promptActive; }
     // The watchdog runs only while there is something to watch: the prompt or a window.
     bool watchdogRunning() const { return m_watchdog.isActive(); }
+    // Text typed less than draftSaveDelay ago, to be saved with a report of where it went.
+    bool draftSavePending() const { return m_draftTimer.isActive(); }
+    // The prompt is up and waits for the user to pause before it takes the keyboard.
+    bool waitingForKeyboard() const { return m_keyboard.waiting(); }
     AppMenu *menu() const { return m_menu.get(); }
 
 Q_SIGNALS:

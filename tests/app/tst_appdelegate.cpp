@@ -733,7 +733,7 @@ void TestAppDelegate::watchdogSavesSilentlyWhileTypingGoesOn()
 
     QVERIFY(QFile::exists(desktopDraftPath(configuredLog(u"work"_s), today)));
     // The silent save cancelled the reporting one.
-    QTest::qWait(1300);
+    QVERIFY(!delegate->draftSavePending());
     QCOMPARE(delegate->model().status(), QString());
 }
 
@@ -958,29 +958,32 @@ void TestAppDelegate::takesTheKeyboardOnceTheUserPauses()
     QVERIFY(delegate->panel()->isVisible());
     QCOMPARE(stacking->stacking.constLast(), panelWindow());
     QCOMPARE(stacking->active, &otherProgram);
-    QTest::qWait(int(KeyboardHandover::pauseNeeded.count()) * 2);
-    QCOMPARE(stacking->active, &otherProgram);
 
-    idle->idle = KeyboardHandover::pauseNeeded;
     if (!idleKnown) {
         // Only a click gives it the keyboard: nothing is waiting to take it.
-        idle->idle = std::nullopt;
-        QTest::qWait(int(KeyboardHandover::pauseNeeded.count()) * 2);
+        QVERIFY(!delegate->waitingForKeyboard());
         QCOMPARE(stacking->active, &otherProgram);
         return;
     }
+    // Looked again while the user typed on, and left the keyboard where it was.
+    const int firstLook = idle->reads;
+    QTRY_VERIFY_WITH_TIMEOUT(idle->reads > firstLook, 10000);
+    QCOMPARE(stacking->active, &otherProgram);
+    QVERIFY(delegate->waitingForKeyboard());
+
+    idle->idle = KeyboardHandover::pauseNeeded;
     QTRY_COMPARE_WITH_TIMEOUT(stacking->active, panelWindow(),
                               int(KeyboardHandover::pauseNeeded.count()) * 2);
     QVERIFY(delegate->panel()->guardingKeys());
 
-    // Taken once; a later show waits for the next pause again.
+    // Taken once; a later show waits for the next pause again, and a hide ends the wait.
     stacking->activate(&otherProgram);
     idle->idle = std::chrono::milliseconds(0);
     delegate->showPrompt();
     QCOMPARE(stacking->active, &otherProgram);
+    QVERIFY(delegate->waitingForKeyboard());
     delegate->hidePrompt();
-    idle->idle = std::chrono::minutes(1);
-    QTest::qWait(int(KeyboardHandover::pauseNeeded.count()) * 2);
+    QVERIFY(!delegate->waitingForKeyboard());
     QCOMPARE(stacking->active, &otherProgram);
 }
 
@@ -995,7 +998,9 @@ void TestAppDelegate::neverTakesTheKeyboardFromItsOwnWindows()
     // The agent's notification arrives while the user types in the settings, and again after.
     delegate->showPrompt();
     QCOMPARE(stacking->active, settingsWindow());
-    QTest::qWait(int(KeyboardHandover::pauseNeeded.count()) * 2);
+    // Looked again, with the user long idle, and still left the settings the keyboard.
+    const int firstLook = idle->reads;
+    QTRY_VERIFY_WITH_TIMEOUT(idle->reads > firstLook, 10000);
     QCOMPARE(stacking->active, settingsWindow());
 
     delegate->settingsWindow()->hide();

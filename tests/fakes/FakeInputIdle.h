@@ -6,7 +6,13 @@
 class FakeInputIdle : public InputIdle
 {
 public:
-    std::optional<std::chrono::milliseconds> idleTime() override { return idle; }
+    std::optional<std::chrono::milliseconds> idleTime() override
+    {
+        ++reads;
+        return idle;
+    }
 
     std::optional<std::chrono::milliseconds> idle = std::chrono::minutes(1);
+    // How often the idle time was asked for: each time the prompt looked whether the user paused.
+    int reads = 0;
 };
