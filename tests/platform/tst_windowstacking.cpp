@@ -325,8 +325,12 @@ void TestWindowStacking::hiddenWindowsComeBackWithoutTheKeyboard()
     settleWindowManager(other.id());
     QVERIFY(activeWindow() != window.id());
     xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"elsewhere"_s});
-    QTest::qWait(200);
-    QCOMPARE(window.typed, QString());
+    // Keys reach a window in the order typed: once a key typed into it later has arrived, none
+    // of the earlier ones is still on its way.
+    stacking.activate(&window);
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), window.id(), 10000);
+    xdotool({u"type"_s, u"!"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(window.typed, u"!"_s, 10000);
 }
 
 void TestWindowStacking::coverageIsUnknownWhereTheListCannotTell_data()
