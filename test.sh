@@ -9,5 +9,6 @@ cmake --build build
 
 # A run in which CTest found no test is a failure, not a pass. The tests on real desktops need
 # large packages and run apart (.ci/run). Each test has its own home, buses and X server, so
-# they run side by side, one per core.
-ctest --test-dir build --output-on-failure --no-tests=error --parallel "$(nproc)" -LE desktop "$@"
+# they run side by side; most of their time goes to waiting on timers, the X server and the
+# window manager, so two per core.
+ctest --test-dir build --output-on-failure --no-tests=error --parallel "$(($(nproc) * 2))" -LE desktop "$@"
