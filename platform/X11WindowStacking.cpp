@@ -207,6 +207,14 @@ xcb_timestamp_t serverTime(X11Display &x)
     return XCB_CURRENT_TIME;
 }
 
+// The server answers in order: once the answer to a question asked last is in, so are all
+// before it. Waiting for that one answer wakes the program once for the whole batch, where
+// waiting for each in turn woke it for nearly every answer.
+void awaitAnswers(const X11Display &x)
+{
+    free(xcb_get_input_focus_reply(x.connection, xcb_get_input_focus(x.connection), nullptr));
+}
+
 // Where a window's own area lies, in root coordinates.
 struct RectQuestion
 {
@@ -399,13 +407,15 @@ WindowStacking::Coverage X11WindowStacking::coverage(QWindow *window, const QLis
         askProperty(*x, x->root, x->atoms.clientListStacking, XCB_ATOM_WINDOW);
     const PropertyQuestion askedManaged = askProperty(*x, id, x->atoms.icccmState, x->atoms.icccmState);
     const WindowQuestion askedWindow = askWindow(*x, id);
-    const RectQuestion askedScreen = askRect(*x, x->root);
+    const xcb_get_geometry_cookie_t askedScreen = xcb_get_geometry(x->connection, x->root);
+    awaitAnswers(*x);
     const QList<quint32> currentDesktop = answer(*x, askedDesktop);
     const QList<quint32> stacking = answer(*x, askedStacking);
     // A window manager marks the windows it manages with WM_STATE, and keeps it while it hides them.
     const bool managed = !answer(*x, askedManaged).isEmpty();
     const WindowFacts facts = answer(*x, askedWindow);
-    const QRect screen = answer(*x, askedScreen);
+    const auto rootGeometry = owned(xcb_get_geometry_reply(x->connection, askedScreen, nullptr));
+    const QRect screen = rootGeometry ? QRect(0, 0, rootGeometry->width, rootGeometry->height) : QRect();
     // The map state and the workspaces tell on XWayland too, where stacking does not.
     if (managed && !isShown(*x, facts, currentDesktop))
         return Coverage::hidden;
@@ -425,6 +435,8 @@ WindowStacking::Coverage X11WindowStacking::coverage(QWindow *window, const QLis
         if (!ignored.contains(stacking[above]))
             askedAbove.append(askWindow(*x, stacking[above]));
     }
+    if (!askedAbove.isEmpty())
+        awaitAnswers(*x);
     QRegion uncovered = QRegion(facts.client) & QRegion(screen);
     for (const WindowQuestion &above : std::as_const(askedAbove))
         uncovered -= hiddenArea(*x, answer(*x, above), currentDesktop);
