@@ -104,12 +104,16 @@ struct PropertyQuestion
 // window that window managers listen on, and whether the server is XWayland.
 struct X11Display
 {
+    // Qt's, for every request that changes something, so that it follows Qt's own in order.
     xcb_connection_t *connection = nullptr;
+    // Questions go over a connection of our own: on Qt's, the answers also woke Qt's thread
+    // that reads the connection, several times for each batch. Qt's when ours cannot be had.
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> ownConnection{nullptr, &xcb_disconnect};
+    xcb_connection_t *asking = nullptr;
     xcb_window_t root = XCB_WINDOW_NONE;
     Atoms atoms;
     bool xwaylandExtension = false;
-    // A connection and window of our own for reading the server's clock, made on first use.
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> clockConnection{nullptr, &xcb_disconnect};
+    // A window of our own for reading the server's clock, made on first use.
     xcb_window_t clockWindow = XCB_WINDOW_NONE;
 };
 
@@ -117,12 +121,12 @@ namespace {
 
 PropertyQuestion askProperty(const X11Display &x, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
 {
-    return {xcb_get_property(x.connection, false, window, name, type, 0, 4096), type};
+    return {xcb_get_property(x.asking, false, window, name, type, 0, 4096), type};
 }
 
 QList<quint32> answer(const X11Display &x, const PropertyQuestion &question)
 {
-    const auto reply = owned(xcb_get_property_reply(x.connection, question.cookie, nullptr));
+    const auto reply = owned(xcb_get_property_reply(x.asking, question.cookie, nullptr));
     if (!reply || reply->format != 32 || reply->type != question.type)
         return {};
     const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
@@ -180,23 +184,15 @@ void writePanelHints(const X11Display &x, xcb_window_t window)
 // clock; Qt would take that event off its connection, hence one of our own.
 xcb_timestamp_t serverTime(X11Display &x)
 {
-    if (!x.clockConnection) {
-        int screenNumber = 0;
-        x.clockConnection.reset(xcb_connect(nullptr, &screenNumber));
-        if (xcb_connection_has_error(x.clockConnection.get()))
-            return XCB_CURRENT_TIME;
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x.clockConnection.get()));
-        for (int i = 0; i < screenNumber && screens.rem > 1; ++i)
-            xcb_screen_next(&screens);
-        x.clockWindow = xcb_generate_id(x.clockConnection.get());
-        const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(x.clockConnection.get(), XCB_COPY_FROM_PARENT, x.clockWindow, screens.data->root, 0,
-                          0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                          &events);
-    }
-    xcb_connection_t *connection = x.clockConnection.get();
+    xcb_connection_t *connection = x.ownConnection.get();
     if (xcb_connection_has_error(connection))
         return XCB_CURRENT_TIME;
+    if (x.clockWindow == XCB_WINDOW_NONE) {
+        x.clockWindow = xcb_generate_id(connection);
+        const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, x.clockWindow, x.root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    }
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, x.clockWindow, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         0, nullptr);
     xcb_flush(connection);
@@ -212,7 +208,9 @@ xcb_timestamp_t serverTime(X11Display &x)
 // waiting for each in turn woke it for nearly every answer.
 void awaitAnswers(const X11Display &x)
 {
-    free(xcb_get_input_focus_reply(x.connection, xcb_get_input_focus(x.connection), nullptr));
+    // Qt's requests waiting in its buffer, a window just shown, go out before the questions.
+    xcb_flush(x.connection);
+    free(xcb_get_input_focus_reply(x.asking, xcb_get_input_focus(x.asking), nullptr));
 }
 
 // Where a window's own area lies, in root coordinates.
@@ -224,14 +222,13 @@ struct RectQuestion
 
 RectQuestion askRect(const X11Display &x, xcb_window_t window)
 {
-    return {xcb_get_geometry(x.connection, window),
-            xcb_translate_coordinates(x.connection, window, x.root, 0, 0)};
+    return {xcb_get_geometry(x.asking, window), xcb_translate_coordinates(x.asking, window, x.root, 0, 0)};
 }
 
 QRect answer(const X11Display &x, const RectQuestion &question)
 {
-    const auto geometry = owned(xcb_get_geometry_reply(x.connection, question.geometry, nullptr));
-    const auto origin = owned(xcb_translate_coordinates_reply(x.connection, question.origin, nullptr));
+    const auto geometry = owned(xcb_get_geometry_reply(x.asking, question.geometry, nullptr));
+    const auto origin = owned(xcb_translate_coordinates_reply(x.asking, question.origin, nullptr));
     if (!geometry || !origin)
         return {};
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
@@ -258,7 +255,7 @@ struct WindowQuestion
 
 WindowQuestion askWindow(const X11Display &x, xcb_window_t window)
 {
-    return {xcb_get_window_attributes(x.connection, window),
+    return {xcb_get_window_attributes(x.asking, window),
             askProperty(x, window, x.atoms.wmState, XCB_ATOM_ATOM),
             askProperty(x, window, x.atoms.wmDesktop, XCB_ATOM_CARDINAL),
             askProperty(x, window, x.atoms.frameExtents, XCB_ATOM_CARDINAL), askRect(x, window)};
@@ -266,8 +263,7 @@ WindowQuestion askWindow(const X11Display &x, xcb_window_t window)
 
 WindowFacts answer(const X11Display &x, const WindowQuestion &question)
 {
-    const auto attributes =
-        owned(xcb_get_window_attributes_reply(x.connection, question.attributes, nullptr));
+    const auto attributes = owned(xcb_get_window_attributes_reply(x.asking, question.attributes, nullptr));
     WindowFacts facts;
     facts.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     facts.states = answer(x, question.states);
@@ -327,6 +323,9 @@ X11Display *X11WindowStacking::displayFor(QWindow *window)
         return nullptr;
     m_display = std::make_unique<X11Display>();
     m_display->connection = connection;
+    m_display->ownConnection.reset(xcb_connect(nullptr, nullptr));
+    const bool ownConnected = !xcb_connection_has_error(m_display->ownConnection.get());
+    m_display->asking = ownConnected ? m_display->ownConnection.get() : connection;
     m_display->root = geometry->root;
     m_display->atoms = internAtoms(connection);
     m_display->xwaylandExtension = hasXWaylandExtension(connection);
@@ -407,14 +406,14 @@ WindowStacking::Coverage X11WindowStacking::coverage(QWindow *window, const QLis
         askProperty(*x, x->root, x->atoms.clientListStacking, XCB_ATOM_WINDOW);
     const PropertyQuestion askedManaged = askProperty(*x, id, x->atoms.icccmState, x->atoms.icccmState);
     const WindowQuestion askedWindow = askWindow(*x, id);
-    const xcb_get_geometry_cookie_t askedScreen = xcb_get_geometry(x->connection, x->root);
+    const xcb_get_geometry_cookie_t askedScreen = xcb_get_geometry(x->asking, x->root);
     awaitAnswers(*x);
     const QList<quint32> currentDesktop = answer(*x, askedDesktop);
     const QList<quint32> stacking = answer(*x, askedStacking);
     // A window manager marks the windows it manages with WM_STATE, and keeps it while it hides them.
     const bool managed = !answer(*x, askedManaged).isEmpty();
     const WindowFacts facts = answer(*x, askedWindow);
-    const auto rootGeometry = owned(xcb_get_geometry_reply(x->connection, askedScreen, nullptr));
+    const auto rootGeometry = owned(xcb_get_geometry_reply(x->asking, askedScreen, nullptr));
     const QRect screen = rootGeometry ? QRect(0, 0, rootGeometry->width, rootGeometry->height) : QRect();
     // The map state and the workspaces tell on XWayland too, where stacking does not.
     if (managed && !isShown(*x, facts, currentDesktop))

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void windowsNotShownDoNotCover_data();
     void windowsNotShownDoNotCover();
     void coverageLeavesOutWindowsMeantAbove();
+    void asksOverQtsConnectionWhenItCannotOpenItsOwn();
     void hiddenWindowsComeBackWithoutTheKeyboard_data();
     void hiddenWindowsComeBackWithoutTheKeyboard();
     void coverageIsUnknownWhereTheListCannotTell_data();
@@ -289,6 +290,24 @@ void TestWindowStacking::coverageLeavesOutWindowsMeantAbove()
     xdotool({u"windowraise"_s, QString::number(other.id())});
     QTRY_VERIFY_WITH_TIMEOUT(isAbove(other.id(), settings.id()), 10000);
     QCOMPARE(stacking.coverage(&panel, {&settings}), Coverage::covered);
+}
+
+// The service asks its questions over a connection of its own, opened at first use; where that
+// fails, Qt's connection serves.
+void TestWindowStacking::asksOverQtsConnectionWhenItCannotOpenItsOwn()
+{
+    AppWindow window(QRect(200, 250, 300, 150));
+    window.showManaged();
+    OtherProgramWindow other(QRect(100, 100, 600, 500));
+    QTRY_VERIFY_WITH_TIMEOUT(isAbove(other.id(), window.id()), 10000);
+
+    X11WindowStacking withoutOwnConnection;
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":4095");
+    const Coverage coverage = withoutOwnConnection.coverage(&window, {});
+    qputenv("DISPLAY", display);
+
+    QCOMPARE(coverage, Coverage::covered);
 }
 
 void TestWindowStacking::hiddenWindowsComeBackWithoutTheKeyboard_data()
