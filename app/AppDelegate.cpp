@@ -87,7 +87,7 @@ QString keptDraftNotice(const QString &day, const QString &path)
 QList<OwedEntry> owedByPromptTime(QList<OwedEntry> owedIncludingToday, const AppConfig &config,
                                   const QDateTime &now)
 {
-    if (minutesSinceDayBoundary(now) >= minutesSinceDayBoundary(config.promptHour, config.promptMinute))
+    if (promptTimeReached(config, now))
         return owedIncludingToday;
     const QString today = dayKey(logicalDayStart(now));
     owedIncludingToday.removeIf([&today](const OwedEntry &entry) { return entry.day == today; });

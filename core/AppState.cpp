@@ -204,19 +204,22 @@ void markCompleted(AppState &state, const QString &logID, const QString &day)
         days.append(day);
 }
 
+bool promptTimeReached(const AppConfig &config, const QDateTime &now)
+{
+    return minutesSinceDayBoundary(now) >= minutesSinceDayBoundary(config.promptHour, config.promptMinute);
+}
+
 QList<OwedEntry> owedEntries(const AppConfig &config, const AppState &state, const QDateTime &now,
                              bool includeToday)
 {
     const QDate today = logicalDayStart(now);
     const QString todayKey = dayKey(today);
     const QString yesterdayKey = dayKey(today.addDays(-1));
-    const bool promptTimeReached =
-        minutesSinceDayBoundary(now) >= minutesSinceDayBoundary(config.promptHour, config.promptMinute);
 
     QStringList candidateDays;
     if (yesterdayKey >= state.installedOn)
         candidateDays.append(yesterdayKey);
-    if (todayKey >= state.installedOn && (includeToday || promptTimeReached))
+    if (todayKey >= state.installedOn && (includeToday || promptTimeReached(config, now)))
         candidateDays.append(todayKey);
 
     QList<OwedEntry> owed;

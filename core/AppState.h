@@ -45,6 +45,8 @@ std::optional<AppState> decodeStateFor(const QByteArray &bytes, const QStringLis
 bool isCompleted(const AppState &state, const QString &logID, const QString &day);
 void markCompleted(AppState &state, const QString &logID, const QString &day);
 
+// From the prompt time to the end of the logical day, today's entry is owed.
+bool promptTimeReached(const AppConfig &config, const QDateTime &now);
 QList<OwedEntry> owedEntries(const AppConfig &config, const AppState &state, const QDateTime &now,
                              bool includeToday);
 // Every owed decision goes through here. What config.json and state.json decoded to is
