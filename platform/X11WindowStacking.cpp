@@ -457,6 +457,7 @@ void X11WindowStacking::restore(QWindow *window)
     const PropertyQuestion askedDesktop = askProperty(*x, id, x->atoms.wmDesktop, XCB_ATOM_CARDINAL);
     const PropertyQuestion askedIcccmState = askProperty(*x, id, x->atoms.icccmState, x->atoms.icccmState);
     const PropertyQuestion askedStates = askProperty(*x, id, x->atoms.wmState, XCB_ATOM_ATOM);
+    awaitAnswers(*x);
     const bool showingDesktop = answer(*x, askedShowingDesktop).value(0) == 1;
     const QList<quint32> currentDesktop = answer(*x, askedCurrentDesktop);
     const QList<quint32> desktop = answer(*x, askedDesktop);
