@@ -92,6 +92,13 @@ QProcessEnvironment germanEnvironment()
     return environment;
 }
 
+QProcessEnvironment withoutDisplay(QProcessEnvironment environment)
+{
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(name);
+    return environment;
+}
+
 QString visibleWindowNamed(const QString &name)
 {
     return XTools::xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u'^' + name + u'$'});
@@ -256,13 +263,10 @@ void TestVellin::refusesToStartWithoutADisplay()
 {
     QFETCH(QString, platform);
 
-    QProcessEnvironment withoutDisplay = QProcessEnvironment::systemEnvironment();
-    withoutDisplay.remove(u"DISPLAY"_s);
-    withoutDisplay.remove(u"WAYLAND_DISPLAY"_s);
-    withoutDisplay.remove(u"QT_QPA_PLATFORM"_s);
+    QProcessEnvironment environment = withoutDisplay(QProcessEnvironment::systemEnvironment());
     if (!platform.isEmpty())
-        withoutDisplay.insert(u"QT_QPA_PLATFORM"_s, platform);
-    const Run attempt = run(QStringLiteral(VELLIN_PATH), {}, withoutDisplay);
+        environment.insert(u"QT_QPA_PLATFORM"_s, platform);
+    const Run attempt = run(QStringLiteral(VELLIN_PATH), {}, environment);
 
     QCOMPARE(attempt.exitCode, 1);
     QCOMPARE(attempt.err.count(u'\n'), 1);
@@ -494,10 +498,7 @@ void TestVellin::speaksTheUsersLanguage()
 {
     const Run help = run(QStringLiteral(VELLIN_PATH), {u"--help"_s}, germanEnvironment());
     QVERIFY2(help.out.startsWith(u"Aufruf: vellin"_s), qPrintable(help.out));
-    QProcessEnvironment withoutDisplay = germanEnvironment();
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
-        withoutDisplay.remove(name);
-    const Run refused = run(QStringLiteral(VELLIN_PATH), {}, withoutDisplay);
+    const Run refused = run(QStringLiteral(VELLIN_PATH), {}, withoutDisplay(germanEnvironment()));
     QVERIFY2(refused.err.startsWith(u"vellin: kein Bildschirm"_s), qPrintable(refused.err));
 
     // The day file's header.
