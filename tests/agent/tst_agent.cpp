@@ -74,20 +74,22 @@ int recordedShowPrompts(const AgentSession &session)
     return record.open(QIODevice::ReadOnly) ? int(record.readAll().count('\n')) : 0;
 }
 
-// The agent's connections on both buses have read all that this test sent them before the call
-// and queued it for the agent's handlers in order, since a connection answers a call only after
-// the messages before it; and whatever the agent sent before answering has reached this test.
+// The agent's connections on both buses have handed everything this test sent them before the
+// call to the agent's handlers, in order, and whatever the agent sent before answering has reached
+// this test. Not Peer.Ping: libdbus answers that by itself, even while Qt still holds back what
+// came before, as it does until the agent's event loop first runs.
 void reachAgent(qint64 agentPid)
 {
-    const auto ping = [](QDBusConnection bus, const QString &name) {
-        bus.call(QDBusMessage::createMethodCall(name, u"/"_s, u"org.freedesktop.DBus.Peer"_s, u"Ping"_s));
+    const auto ask = [](QDBusConnection bus, const QString &name) {
+        bus.call(QDBusMessage::createMethodCall(name, u"/"_s, u"org.freedesktop.DBus.Introspectable"_s,
+                                                u"Introspect"_s));
     };
-    ping(QDBusConnection::sessionBus(), Identifiers::agentBusName);
+    ask(QDBusConnection::sessionBus(), Identifiers::agentBusName);
     QDBusConnectionInterface *systemBus = QDBusConnection::systemBus().interface();
     const QStringList names = systemBus->registeredServiceNames().value();
     for (const QString &name : names) {
         if (name.startsWith(u':') && systemBus->servicePid(name).value() == agentPid)
-            ping(QDBusConnection::systemBus(), name);
+            ask(QDBusConnection::systemBus(), name);
     }
     QCoreApplication::processEvents();
 }
