@@ -28,6 +28,9 @@ void wait(int ms)
     loop.exec();
 }
 
+// The prompt panel is the one visible window titled exactly Vellin.
+const QStringList panelSearch{u"--onlyvisible"_s, u"--name"_s, u"^Vellin$"_s};
+
 } // namespace
 
 QString run(const QString &program, const QStringList &arguments)
@@ -85,8 +88,7 @@ bool wmSupports(const QString &name)
 
 QStringList visiblePanels()
 {
-    return xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Vellin$"_s})
-        .split(u'\n', Qt::SkipEmptyParts);
+    return xdotool(QStringList{u"search"_s} + panelSearch).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QStringList waitForWindows(const QStringList &searchArguments)
@@ -114,7 +116,7 @@ void movePointer(const QPoint &position)
 
 QString waitForPanel()
 {
-    return waitForWindows({u"--onlyvisible"_s, u"--name"_s, u"^Vellin$"_s}).value(0);
+    return waitForWindows(panelSearch).value(0);
 }
 
 void settleWindowManager(quint32 window)
