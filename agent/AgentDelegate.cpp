@@ -48,8 +48,7 @@ AgentDelegate::AgentDelegate(ProgramBus &bus, Processes &processes, SessionEvent
                              const QString &applicationPath, Clock clock, QObject *parent)
     : QObject(parent), m_bus(bus), m_processes(processes), m_sessionEvents(sessionEvents),
       m_applicationPath(applicationPath), m_nativeApplicationPath(QFile::encodeName(applicationPath)),
-      m_applicationInTrash(isInTrash(applicationPath)), m_clock(std::move(clock)), m_timer(new QTimer(this)),
-      m_lastKey(u"<none>"_s)
+      m_applicationInTrash(isInTrash(applicationPath)), m_clock(std::move(clock)), m_timer(new QTimer(this))
 {
 }
 
@@ -113,14 +112,15 @@ void AgentDelegate::tick(const QString &reason)
 void AgentDelegate::tickOwed(const QString &reason, const QDateTime &now)
 {
     const QList<OwedEntry> owed = currentOwed(false, now);
-    const QString key = owedKey(owed);
-    const bool changed = key != m_lastKey;
-    m_lastKey = key;
+    // Compared as a list, so that the key is spelled out only for the log.
+    const Decision decision(owed);
+    const bool changed = decision != m_lastDecision;
+    m_lastDecision = decision;
     if (!changed && owed.isEmpty())
         return;
     const bool running = m_bus.applicationRunning();
     if (changed) {
-        EventLog::append(u"["_s + reason + u"] owed=["_s + key + u"] appRunning="_s +
+        EventLog::append(u"["_s + reason + u"] owed=["_s + owedKey(owed) + u"] appRunning="_s +
                          (running ? u"true"_s : u"false"_s));
     }
     if (owed.isEmpty())
@@ -136,10 +136,11 @@ void AgentDelegate::tickOwed(const QString &reason, const QDateTime &now)
 
 void AgentDelegate::idle(const QString &token, const QString &message)
 {
-    if (m_lastKey == token)
+    const Decision decision(token);
+    if (decision == m_lastDecision)
         return;
     EventLog::append(message);
-    m_lastKey = token;
+    m_lastDecision = decision;
 }
 
 bool AgentDelegate::appIsGone() const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <variant>
 
 class ProgramBus;
 class Processes;
@@ -40,6 +41,9 @@ Q_SIGNALS:
     void quitRequested();
 
 private:
+    // What a decision came to: the entries owed, or why the agent stands aside.
+    using Decision = std::variant<std::monostate, QString, QList<OwedEntry>>;
+
     void idle(const QString &token, const QString &message);
     void tickOwed(const QString &reason, const QDateTime &now);
     void observeSessionEvents();
@@ -55,5 +59,6 @@ private:
     const Clock m_clock;
     // A child, so that a test can find it and make it fire.
     QTimer *const m_timer;
-    QString m_lastKey;
+    // Only a decision unlike the last is logged and acted on.
+    Decision m_lastDecision;
 };

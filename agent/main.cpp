@@ -1,4 +1,5 @@
 #include "AgentDelegate.h"
+#include "DataDirectory.h"
 #include "EventLog.h"
 #include "LinuxPlatform.h"
 
@@ -10,6 +11,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    keepDataDirectory();
     const auto bus = LinuxPlatform::programBus();
     switch (bus->claim(ProgramBus::Program::agent)) {
     case ProgramBus::NameClaim::taken:

@@ -103,6 +103,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(Identifiers::desktopId);
     Translations::install();
     Translations::followTextDirection();
+    keepDataDirectory();
 
     const auto bus = LinuxPlatform::programBus();
     QLockFile lock(lockFilePath());

@@ -107,6 +107,36 @@ bool owesDay(const LogConfig &log, const AppState &state, const QString &day)
     return canOwe(log) && !isCompleted(state, log.id, day);
 }
 
+// The only days that can be owed, spelled once for the whole decision.
+struct DecisionDays
+{
+    QString yesterday;
+    QString today;
+};
+
+DecisionDays decisionDays(const QDateTime &now)
+{
+    const QDate today = logicalDayStart(now);
+    return {dayKey(today.addDays(-1)), dayKey(today)};
+}
+
+QList<OwedEntry> owedOn(const AppConfig &config, const AppState &state, const DecisionDays &days,
+                        const QDateTime &now, bool includeToday)
+{
+    QList<OwedEntry> owed;
+    const auto oweOn = [&](const QString &day) {
+        for (const LogConfig &log : config.logs) {
+            if (owesDay(log, state, day))
+                owed.append(OwedEntry{day, log.id});
+        }
+    };
+    if (days.yesterday >= state.installedOn)
+        oweOn(days.yesterday);
+    if (days.today >= state.installedOn && (includeToday || promptTimeReached(config, now)))
+        oweOn(days.today);
+    return owed;
+}
+
 // The state's first day is the first day either program ran, so the file is still
 // created then, even while nothing can be owed.
 void createStateIfUnreadable(const QDateTime &now)
@@ -212,24 +242,7 @@ bool promptTimeReached(const AppConfig &config, const QDateTime &now)
 QList<OwedEntry> owedEntries(const AppConfig &config, const AppState &state, const QDateTime &now,
                              bool includeToday)
 {
-    const QDate today = logicalDayStart(now);
-    const QString todayKey = dayKey(today);
-    const QString yesterdayKey = dayKey(today.addDays(-1));
-
-    QStringList candidateDays;
-    if (yesterdayKey >= state.installedOn)
-        candidateDays.append(yesterdayKey);
-    if (todayKey >= state.installedOn && (includeToday || promptTimeReached(config, now)))
-        candidateDays.append(todayKey);
-
-    QList<OwedEntry> owed;
-    for (const QString &day : candidateDays) {
-        for (const LogConfig &log : config.logs) {
-            if (owesDay(log, state, day))
-                owed.append(OwedEntry{day, log.id});
-        }
-    }
-    return owed;
+    return owedOn(config, state, decisionDays(now), now, includeToday);
 }
 
 QList<OwedEntry> currentOwed(bool includeToday, const Clock &clock)
@@ -255,8 +268,7 @@ QList<OwedEntry> currentOwed(const AppConfig &config, bool includeToday, const Q
         return {};
     }
     // Only yesterday and today can be owed: the rest of the history is checked, not kept.
-    const QDate today = logicalDayStart(now);
-    const QStringList days{dayKey(today.addDays(-1)), dayKey(today)};
-    const AppState state = stateFor(now, logIDs, days);
-    return owedEntries(config, state, now, includeToday);
+    const DecisionDays days = decisionDays(now);
+    const AppState state = stateFor(now, logIDs, {days.yesterday, days.today});
+    return owedOn(config, state, days, now, includeToday);
 }

@@ -28,6 +28,7 @@ bool sameValue(const std::string &kept, const char *value)
 
 struct Location
 {
+    bool kept = false;
     std::string dataHome;
     std::string home;
     QString path;
@@ -41,6 +42,8 @@ struct Location
 Location &currentLocation()
 {
     static Location location;
+    if (location.kept)
+        return location;
     const char *dataHome = std::getenv("XDG_DATA_HOME");
     const char *home = std::getenv("HOME");
     if (location.path.isEmpty() || !sameValue(location.dataHome, dataHome) ||
@@ -65,6 +68,11 @@ bool makePrivateFolder(const QByteArray &path)
 }
 
 } // namespace
+
+void keepDataDirectory()
+{
+    currentLocation().kept = true;
+}
 
 QString dataDirectory()
 {

@@ -13,6 +13,10 @@ QString dataFilePath(const QString &fileName);
 // Spelled once per environment: the name must be a constant, as it is kept by reference.
 QByteArray nativeDataFilePath(QLatin1StringView fileName);
 void createDataDirectory();
+// For a program whose environment is settled: the folder is worked out now and kept, so that
+// a decision no longer looks HOME and XDG_DATA_HOME up for every file it checks. Tests that
+// move HOME between cases leave it unkept.
+void keepDataDirectory();
 
 // What Vellin keeps is its user's alone: the folders it makes are 0700 and its files 0600,
 // whatever the umask lets through. Existing ones are left as they are.

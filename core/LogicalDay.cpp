@@ -18,9 +18,11 @@ QDate logicalDayStart(const QDateTime &moment)
 // both programs write the key of today and yesterday at every decision.
 QString dayKey(QDate date)
 {
-    const int year = date.year();
-    const int month = date.month();
-    const int day = date.day();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    // One calendar conversion for all three, where year(), month() and day() make one each.
+    date.getDate(&year, &month, &day);
     if (year < 0 || year > 9999)
         return QString::asprintf("%04d-%02d-%02d", year, month, day);
     const auto digit = [](int value) { return QChar(char16_t(u'0' + value % 10)); };
