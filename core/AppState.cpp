@@ -124,16 +124,16 @@ QList<OwedEntry> owedOn(const AppConfig &config, const AppState &state, const De
                         const QDateTime &now, bool includeToday)
 {
     QList<OwedEntry> owed;
-    const auto oweOn = [&](const QString &day) {
+    const auto addOwedOn = [&](const QString &day) {
         for (const LogConfig &log : config.logs) {
             if (owesDay(log, state, day))
                 owed.append(OwedEntry{day, log.id});
         }
     };
     if (days.yesterday >= state.installedOn)
-        oweOn(days.yesterday);
+        addOwedOn(days.yesterday);
     if (days.today >= state.installedOn && (includeToday || promptTimeReached(config, now)))
-        oweOn(days.today);
+        addOwedOn(days.today);
     return owed;
 }
 
