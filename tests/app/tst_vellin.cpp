@@ -243,8 +243,9 @@ void TestVellin::reportsTheHelperFromTheCommandLine()
     QCOMPARE(tool.out, output);
     QCOMPARE(tool.exitCode, 0);
     const bool registered = output == u"status: on\n";
-    // The tool itself writes nothing there; an agent it started and left running may.
-    if (!registered)
+    // The tool itself writes nothing there. An agent it started may, even one that --unregister
+    // ends a moment later: on a busy machine it can take its name and log its start in between.
+    if (!arguments.contains(u"--register"_s))
         QVERIFY(!QFileInfo::exists(environment->dataHome() + u"/Vellin"_s));
     QCOMPARE(QFileInfo::exists(environment->configHome() + u"/autostart/"_s + Identifiers::autostartFileName),
              registered);
