@@ -360,8 +360,8 @@ void TestAgent::twoEntriesOwedWhileRunning()
     QTRY_VERIFY_WITH_TIMEOUT(applicationRunning(), waitMs);
 
     const QString bothKey = u"work@"_s + today + u",diary@"_s + today;
-    QStringList expected{startedLine(session.startAgent()), stateLine(u"start"_s, bothKey, true),
-                         u"posting showPrompt"_s};
+    const qint64 pid = session.startAgent();
+    QStringList expected{startedLine(pid), stateLine(u"start"_s, bothKey, true), u"posting showPrompt"_s};
     QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
     QTRY_COMPARE_WITH_TIMEOUT(recordedShowPrompts(session), 1, waitMs);
 
@@ -379,6 +379,8 @@ void TestAgent::twoEntriesOwedWhileRunning()
         {u"screenIsUnlocked"_s, stateLine(u"unlock"_s, u"diary@"_s + today, true), u"posting showPrompt"_s};
     QTRY_COMPARE_WITH_TIMEOUT(AgentSession::messages(), expected, waitMs);
     QTRY_COMPARE_WITH_TIMEOUT(recordedShowPrompts(session), 2, waitMs);
+    // The application has it; the bus hands this test its copy once the agent has been reached.
+    reachAgent(pid);
     QCOMPARE(showPrompts, 2);
 }
 
