@@ -4,9 +4,11 @@
 #include <QList>
 #include <QRegion>
 #include <QSet>
+#include <QSocketNotifier>
 #include <QWindow>
 #include <array>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace {
@@ -98,6 +100,22 @@ struct PropertyQuestion
     xcb_atom_t type;
 };
 
+// What a coverage answer was worked out for.
+struct CoverageQuestion
+{
+    xcb_window_t window = XCB_WINDOW_NONE;
+    QSet<quint32> meantAbove;
+    bool onWayland = false;
+
+    bool operator==(const CoverageQuestion &) const = default;
+};
+
+struct CoverageAnswer
+{
+    CoverageQuestion question;
+    WindowStacking::Coverage coverage = WindowStacking::Coverage::unknown;
+};
+
 } // namespace
 
 // What every request needs, learnt once: Qt's connection, the names, the root
@@ -115,6 +133,12 @@ struct X11Display
     bool xwaylandExtension = false;
     // A window of our own for reading the server's clock, made on first use.
     xcb_window_t clockWindow = XCB_WINDOW_NONE;
+    // The last coverage answer holds while the server reports no change to what it was worked
+    // out from: the windows it read are watched over our own connection until then.
+    std::optional<CoverageAnswer> lastCoverage;
+    QList<xcb_window_t> watched;
+    // Reports a change while nobody asks, so that the watch ends rather than piling up events.
+    std::unique_ptr<QSocketNotifier> changes;
 };
 
 namespace {
@@ -179,6 +203,67 @@ void writePanelHints(const X11Display &x, xcb_window_t window)
     writeStates(x, window, {x.atoms.stateSticky, x.atoms.stateSkipTaskbar, x.atoms.stateSkipPager}, true);
 }
 
+constexpr quint32 rootEvents =
+    XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+constexpr quint32 windowEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+// Events come over our own connection only: Qt would take them for its own.
+bool canWatch(const X11Display &x)
+{
+    return x.asking == x.ownConnection.get();
+}
+
+void selectEvents(const X11Display &x, xcb_window_t window, quint32 events)
+{
+    // A window gone meanwhile answers with an error, which tells nothing new.
+    xcb_discard_reply(
+        x.asking, xcb_change_window_attributes_checked(x.asking, window, XCB_CW_EVENT_MASK, &events).sequence);
+}
+
+// Maps, moves, restacking and the properties a coverage answer reads are reported from now on.
+void watch(X11Display &x, xcb_window_t window, quint32 events)
+{
+    if (!canWatch(x))
+        return;
+    selectEvents(x, window, events);
+    x.watched.append(window);
+}
+
+void forgetCoverage(X11Display &x)
+{
+    for (const xcb_window_t window : std::as_const(x.watched))
+        selectEvents(x, window, 0);
+    if (!x.watched.isEmpty())
+        xcb_flush(x.asking);
+    x.watched.clear();
+    x.lastCoverage.reset();
+    if (x.changes)
+        x.changes->setEnabled(false);
+}
+
+// Of property changes, only those of what a coverage answer reads count: others, such as the
+// time of the user's last key in a window, change all the time.
+bool reportsChange(const X11Display &x, const xcb_generic_event_t &event)
+{
+    if ((event.response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        return true;
+    const xcb_atom_t atom = reinterpret_cast<const xcb_property_notify_event_t &>(event).atom;
+    const Atoms &a = x.atoms;
+    return atom == a.currentDesktop || atom == a.clientListStacking || atom == a.icccmState ||
+           atom == a.wmState || atom == a.wmDesktop || atom == a.frameExtents;
+}
+
+// Takes in what the server has reported without waiting for more.
+bool changesReported(const X11Display &x)
+{
+    if (!canWatch(x))
+        return false;
+    bool changed = xcb_connection_has_error(x.asking);
+    while (const auto event = owned(xcb_poll_for_event(x.asking)))
+        changed = reportsChange(x, *event) || changed;
+    return changed;
+}
+
 // The X server's clock now: window managers weigh an activation's time against
 // the user's last input. A property change on a window of our own reads the
 // clock; Qt would take that event off its connection, hence one of our own.
@@ -197,20 +282,19 @@ xcb_timestamp_t serverTime(X11Display &x)
                         0, nullptr);
     xcb_flush(connection);
     while (const auto event = owned(xcb_wait_for_event(connection))) {
-        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY)
-            return reinterpret_cast<const xcb_property_notify_event_t *>(event.get())->time;
+        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
+        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY && property->window == x.clockWindow)
+            return property->time;
+        if (reportsChange(x, *event))
+            forgetCoverage(x);
     }
     return XCB_CURRENT_TIME;
 }
 
-// The server answers in order: once the answer to a question asked last is in, so are all
-// before it. Waiting for that one answer wakes the program once for the whole batch, where
-// waiting for each in turn woke it for nearly every answer.
-void awaitAnswers(const X11Display &x)
+// Qt's requests waiting in its buffer, a window just shown, go out before our questions.
+void sendQtsRequests(const X11Display &x)
 {
-    // Qt's requests waiting in its buffer, a window just shown, go out before the questions.
     xcb_flush(x.connection);
-    free(xcb_get_input_focus_reply(x.asking, xcb_get_input_focus(x.asking), nullptr));
 }
 
 // Where a window's own area lies, in root coordinates.
@@ -302,6 +386,71 @@ QRect hiddenArea(const X11Display &x, const WindowFacts &window, const QList<qui
     return window.client.adjusted(-left, -top, right, bottom);
 }
 
+// Nobody reads our connection between questions but this notifier, and only while an answer is kept.
+void watchForChanges(X11Display &x)
+{
+    x.changes = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(x.asking), QSocketNotifier::Read);
+    x.changes->setEnabled(false);
+    QObject::connect(x.changes.get(), &QSocketNotifier::activated, x.changes.get(), [&x] {
+        if (changesReported(x))
+            forgetCoverage(x);
+    });
+}
+
+// The server answers in order: once the answer to a question asked now is in, so is every event
+// it reported before.
+bool stillHolds(X11Display &x, const CoverageQuestion &question)
+{
+    if (!x.lastCoverage || x.lastCoverage->question != question)
+        return false;
+    sendQtsRequests(x);
+    free(xcb_get_input_focus_reply(x.asking, xcb_get_input_focus(x.asking), nullptr));
+    return !changesReported(x);
+}
+
+// Every window read is watched before it is asked about, so that no change after its answer
+// goes unreported.
+WindowStacking::Coverage askCoverage(X11Display &x, const CoverageQuestion &question)
+{
+    using Coverage = WindowStacking::Coverage;
+    sendQtsRequests(x);
+    const xcb_window_t id = question.window;
+    watch(x, x.root, rootEvents);
+    watch(x, id, windowEvents);
+    const PropertyQuestion askedDesktop = askProperty(x, x.root, x.atoms.currentDesktop, XCB_ATOM_CARDINAL);
+    const PropertyQuestion askedStacking = askProperty(x, x.root, x.atoms.clientListStacking, XCB_ATOM_WINDOW);
+    const PropertyQuestion askedManaged = askProperty(x, id, x.atoms.icccmState, x.atoms.icccmState);
+    const WindowQuestion askedWindow = askWindow(x, id);
+    const xcb_get_geometry_cookie_t askedScreen = xcb_get_geometry(x.asking, x.root);
+    const QList<quint32> currentDesktop = answer(x, askedDesktop);
+    const QList<quint32> stacking = answer(x, askedStacking);
+    // A window manager marks the windows it manages with WM_STATE, and keeps it while it hides them.
+    const bool managed = !answer(x, askedManaged).isEmpty();
+    const WindowFacts facts = answer(x, askedWindow);
+    const auto rootGeometry = owned(xcb_get_geometry_reply(x.asking, askedScreen, nullptr));
+    const QRect screen = rootGeometry ? QRect(0, 0, rootGeometry->width, rootGeometry->height) : QRect();
+    // The map state and the workspaces tell on XWayland too, where stacking does not.
+    if (managed && !isShown(x, facts, currentDesktop))
+        return Coverage::hidden;
+    if (question.onWayland)
+        return Coverage::unknown;
+    const qsizetype position = stacking.indexOf(id);
+    // Not managed yet, or a window manager without the list.
+    if (position < 0)
+        return Coverage::unknown;
+    QList<WindowQuestion> askedAbove;
+    for (qsizetype above = position + 1; above < stacking.size(); ++above) {
+        if (question.meantAbove.contains(stacking[above]))
+            continue;
+        watch(x, stacking[above], windowEvents);
+        askedAbove.append(askWindow(x, stacking[above]));
+    }
+    QRegion uncovered = QRegion(facts.client) & QRegion(screen);
+    for (const WindowQuestion &above : std::as_const(askedAbove))
+        uncovered -= hiddenArea(x, answer(x, above), currentDesktop);
+    return uncovered.isEmpty() ? Coverage::covered : Coverage::visible;
+}
+
 } // namespace
 
 X11WindowStacking::X11WindowStacking() = default;
@@ -327,6 +476,8 @@ X11Display *X11WindowStacking::displayFor(QWindow *window)
     const bool ownConnected = !xcb_connection_has_error(m_display->ownConnection.get());
     m_display->asking = ownConnected ? m_display->ownConnection.get() : connection;
     m_display->root = geometry->root;
+    if (ownConnected)
+        watchForChanges(*m_display);
     m_display->atoms = internAtoms(connection);
     m_display->xwaylandExtension = hasXWaylandExtension(connection);
     return m_display.get();
@@ -396,50 +547,26 @@ WindowStacking::Coverage X11WindowStacking::coverage(QWindow *window, const QLis
 {
     if (!window || !window->handle() || !window->isVisible())
         return Coverage::covered;
-    const X11Display *x = displayFor(window);
+    X11Display *x = displayFor(window);
     if (!x)
         return Coverage::unknown;
-    const xcb_window_t id = xid(window);
-    const PropertyQuestion askedDesktop =
-        askProperty(*x, x->root, x->atoms.currentDesktop, XCB_ATOM_CARDINAL);
-    const PropertyQuestion askedStacking =
-        askProperty(*x, x->root, x->atoms.clientListStacking, XCB_ATOM_WINDOW);
-    const PropertyQuestion askedManaged = askProperty(*x, id, x->atoms.icccmState, x->atoms.icccmState);
-    const WindowQuestion askedWindow = askWindow(*x, id);
-    const xcb_get_geometry_cookie_t askedScreen = xcb_get_geometry(x->asking, x->root);
-    awaitAnswers(*x);
-    const QList<quint32> currentDesktop = answer(*x, askedDesktop);
-    const QList<quint32> stacking = answer(*x, askedStacking);
-    // A window manager marks the windows it manages with WM_STATE, and keeps it while it hides them.
-    const bool managed = !answer(*x, askedManaged).isEmpty();
-    const WindowFacts facts = answer(*x, askedWindow);
-    const auto rootGeometry = owned(xcb_get_geometry_reply(x->asking, askedScreen, nullptr));
-    const QRect screen = rootGeometry ? QRect(0, 0, rootGeometry->width, rootGeometry->height) : QRect();
-    // The map state and the workspaces tell on XWayland too, where stacking does not.
-    if (managed && !isShown(*x, facts, currentDesktop))
-        return Coverage::hidden;
-    if (onWayland(*x))
-        return Coverage::unknown;
-    const qsizetype position = stacking.indexOf(id);
-    // Not managed yet, or a window manager without the list.
-    if (position < 0)
-        return Coverage::unknown;
-    QSet<quint32> ignored;
+    CoverageQuestion question{xid(window), {}, onWayland(*x)};
     for (QWindow *above : meantAbove) {
         if (above && above->handle())
-            ignored.insert(xid(above));
+            question.meantAbove.insert(xid(above));
     }
-    QList<WindowQuestion> askedAbove;
-    for (qsizetype above = position + 1; above < stacking.size(); ++above) {
-        if (!ignored.contains(stacking[above]))
-            askedAbove.append(askWindow(*x, stacking[above]));
+    if (stillHolds(*x, question))
+        return x->lastCoverage->coverage;
+    forgetCoverage(*x);
+    const Coverage coverage = askCoverage(*x, question);
+    // A change while the questions were out may not show in their answers.
+    if (canWatch(*x) && !changesReported(*x)) {
+        x->lastCoverage = CoverageAnswer{question, coverage};
+        x->changes->setEnabled(true);
+    } else {
+        forgetCoverage(*x);
     }
-    if (!askedAbove.isEmpty())
-        awaitAnswers(*x);
-    QRegion uncovered = QRegion(facts.client) & QRegion(screen);
-    for (const WindowQuestion &above : std::as_const(askedAbove))
-        uncovered -= hiddenArea(*x, answer(*x, above), currentDesktop);
-    return uncovered.isEmpty() ? Coverage::covered : Coverage::visible;
+    return coverage;
 }
 
 void X11WindowStacking::restore(QWindow *window)
@@ -449,6 +576,7 @@ void X11WindowStacking::restore(QWindow *window)
     const X11Display *x = displayFor(window);
     if (!x)
         return;
+    sendQtsRequests(*x);
     const xcb_window_t id = xid(window);
     const PropertyQuestion askedShowingDesktop =
         askProperty(*x, x->root, x->atoms.showingDesktop, XCB_ATOM_CARDINAL);
@@ -457,7 +585,6 @@ void X11WindowStacking::restore(QWindow *window)
     const PropertyQuestion askedDesktop = askProperty(*x, id, x->atoms.wmDesktop, XCB_ATOM_CARDINAL);
     const PropertyQuestion askedIcccmState = askProperty(*x, id, x->atoms.icccmState, x->atoms.icccmState);
     const PropertyQuestion askedStates = askProperty(*x, id, x->atoms.wmState, XCB_ATOM_ATOM);
-    awaitAnswers(*x);
     const bool showingDesktop = answer(*x, askedShowingDesktop).value(0) == 1;
     const QList<quint32> currentDesktop = answer(*x, askedCurrentDesktop);
     const QList<quint32> desktop = answer(*x, askedDesktop);

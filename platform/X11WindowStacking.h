@@ -13,8 +13,9 @@ struct X11Display;
 // nothing of levels and coverage.
 //
 // The prompt asks for its coverage every few seconds while it is up: what never
-// changes is learnt once, and the questions of one call go out together, so that
-// a call waits for the X server once or twice rather than for every reply.
+// changes is learnt once, and an answer is kept while the X server reports no
+// change to the windows it was worked out from. The server sends each reply on
+// its own, and each woke the program; a call at rest now waits for one.
 class X11WindowStacking : public WindowStacking
 {
 public:

@@ -3,10 +3,12 @@
 #include "XTools.h"
 
 #include <QGuiApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QRasterWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 using namespace XTools;
@@ -80,6 +82,19 @@ private:
     QString original;
 };
 
+// Whether a service that keeps no answer comes to see `expected`; the event loop does not run
+// meanwhile, so that a kept answer learns of the change at its next call, not before.
+bool seenAfresh(QWindow *window, Coverage expected)
+{
+    const QDeadlineTimer deadline(10000);
+    while (X11WindowStacking().coverage(window, {}) != expected) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
 bool keptAbove(quint32 window)
 {
     return windowProperty(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_ABOVE");
@@ -103,6 +118,8 @@ private Q_SLOTS:
     void windowsNotShownDoNotCover_data();
     void windowsNotShownDoNotCover();
     void coverageLeavesOutWindowsMeantAbove();
+    void coverageFollowsChangesAfterAnAnswer_data();
+    void coverageFollowsChangesAfterAnAnswer();
     void asksOverQtsConnectionWhenItCannotOpenItsOwn();
     void hiddenWindowsComeBackWithoutTheKeyboard_data();
     void hiddenWindowsComeBackWithoutTheKeyboard();
@@ -290,6 +307,54 @@ void TestWindowStacking::coverageLeavesOutWindowsMeantAbove()
     xdotool({u"windowraise"_s, QString::number(other.id())});
     QTRY_VERIFY_WITH_TIMEOUT(isAbove(other.id(), settings.id()), 10000);
     QCOMPARE(stacking.coverage(&panel, {&settings}), Coverage::covered);
+}
+
+// An answer is kept while nothing it was worked out from changes: each of these changes alone
+// must end it.
+void TestWindowStacking::coverageFollowsChangesAfterAnAnswer_data()
+{
+    QTest::addColumn<QRect>("other");
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<Coverage>("before");
+    QTest::addColumn<Coverage>("after");
+    const QRect beside(750, 100, 450, 400);
+    const QRect over(100, 100, 600, 500);
+    // %1 stands for the other program's window, %2 for the application's.
+    QTest::newRow("another window moved over it")
+        << beside << QStringList{u"windowmove"_s, u"%1"_s, u"100"_s, u"100"_s} << Coverage::visible
+        << Coverage::covered;
+    QTest::newRow("the window over it moved away")
+        << over << QStringList{u"windowmove"_s, u"%1"_s, u"750"_s, u"100"_s} << Coverage::covered
+        << Coverage::visible;
+    QTest::newRow("the window over it made smaller")
+        << over << QStringList{u"windowsize"_s, u"%1"_s, u"50"_s, u"50"_s} << Coverage::covered
+        << Coverage::visible;
+    QTest::newRow("it moved out from under")
+        << over << QStringList{u"windowmove"_s, u"%2"_s, u"800"_s, u"650"_s} << Coverage::covered
+        << Coverage::visible;
+    QTest::newRow("it was minimised") << beside << QStringList{u"windowminimize"_s, u"%2"_s}
+                                      << Coverage::visible << Coverage::hidden;
+}
+
+void TestWindowStacking::coverageFollowsChangesAfterAnAnswer()
+{
+    QFETCH(QRect, other);
+    QFETCH(QStringList, change);
+    QFETCH(Coverage, before);
+    QFETCH(Coverage, after);
+    AppWindow window(QRect(200, 250, 300, 150));
+    window.showManaged();
+    OtherProgramWindow otherWindow(other);
+    QTRY_VERIFY_WITH_TIMEOUT(isAbove(otherWindow.id(), window.id()), 10000);
+    QCOMPARE(stacking.coverage(&window, {}), before);
+    QCOMPARE(stacking.coverage(&window, {}), before);
+
+    change.replaceInStrings(u"%1"_s, QString::number(otherWindow.id()));
+    change.replaceInStrings(u"%2"_s, QString::number(window.id()));
+    xdotool(change);
+
+    QVERIFY(seenAfresh(&window, after));
+    QCOMPARE(stacking.coverage(&window, {}), after);
 }
 
 // The service asks its questions over a connection of its own, opened at first use; where that
