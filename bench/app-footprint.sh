@@ -2,10 +2,11 @@
 # The application beside a bare QApplication that shows one window, in one private desktop
 # (Xvfb with openbox):
 #   bench/app-footprint.sh [build-dir] [seconds]      (defaults: build, 60)
-# Prints, for both: time from start to the window mapped (median of five starts), RSS after
-# 10 s, and CPU time over [seconds]; for the application with the prompt shown (an entry owed)
-# and hidden. Then the time from Ctrl+Return to a 5 MB entry file grown, and from a key press
-# to the draft on disk (which waits one second by design).
+# Prints, for both: time from start to the window mapped (median of five starts; also for a bare
+# window holding a focused text editor), RSS after 10 s, and CPU time over [seconds]; for the
+# application with the prompt shown (an entry owed) and hidden. Then the time from Ctrl+Return to
+# a 5 MB entry file grown, and from a key press to the draft on disk (at most a second by design:
+# the pause a draft waits for, or sooner when the prompt's check every two seconds saves it).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,6 +19,8 @@ fi
 
 vellin=$build/bin/vellin
 bare=$build/bench/vellin-bare-window
+# Text on screen needs the font database, which an empty window never loads.
+editor=$build/bench/vellin-bare-editor
 data=$XDG_DATA_HOME/Vellin
 logs=$HOME/logs/work
 pids=()
@@ -36,6 +39,17 @@ wait_for_window() {
     done
 }
 stop() { kill "$1"; wait "$1" 2>/dev/null || true; }
+# The prompt takes the keyboard once the user has paused and then keeps keys out for a quiet
+# second, so that typing meant for another window does not land in it; that second can begin a
+# moment after the window manager already shows the prompt active.
+wait_for_keyboard() {
+    local deadline=$((SECONDS + 20))
+    until [[ $(xdotool getactivewindow 2>/dev/null) == "$(xdotool search --onlyvisible --name "$1" | head -1)" ]]; do
+        ((SECONDS < deadline)) || { echo "no keyboard for $1" >&2; exit 1; }
+        sleep 0.1
+    done
+    sleep 2.5
+}
 
 # today owed whatever the time: the prompt time is the start of the logical day.
 write_files() {
@@ -83,7 +97,7 @@ start_time() {
 }
 
 write_files "\"$yesterday\""
-echo "start to window mapped, median of 5 (ms): vellin $(start_time "$vellin" '^Vellin$'), bare $(start_time "$bare" '^Bare$')"
+echo "start to window mapped, median of 5 (ms): vellin $(start_time "$vellin" '^Vellin$'), bare $(start_time "$bare" '^Bare$'), bare editor $(start_time "$editor" '^Bare editor$')"
 
 footprint() {
     local label=$1 program=$2 title=$3 hide=$4 pid cpu0
@@ -91,7 +105,10 @@ footprint() {
     pid=$!
     pids+=("$pid")
     wait_for_window "$title"
-    if [[ $hide == yes ]]; then xdotool key Escape; fi
+    if [[ $hide == yes ]]; then
+        wait_for_keyboard "$title"
+        xdotool key Escape
+    fi
     sleep 10
     echo "$label: RSS after 10 s $(rss_kb "$pid") kB"
     cpu0=$(cpu_ms "$pid")
@@ -113,7 +130,7 @@ head -c 5000000 /dev/zero | tr '\0' 'x' >"$logs/$today.md"
 pid=$!
 pids+=("$pid")
 wait_for_window '^Vellin$'
-sleep 1
+wait_for_keyboard '^Vellin$'
 xdotool type --delay 5 "Evening words"
 sleep 1.5
 size=$(stat -c %s "$logs/$today.md")
@@ -132,8 +149,8 @@ rm -f "$logs"/*
 pid=$!
 pids+=("$pid")
 wait_for_window '^Vellin$'
-sleep 1
+wait_for_keyboard '^Vellin$'
 t0=$(now_ms)
 xdotool key a
 until_true test -s "$logs/${today}_draft.md"
-echo "key press to draft on disk: $(($(now_ms) - t0)) ms (one second of it is the deliberate delay)"
+echo "key press to draft on disk: $(($(now_ms) - t0)) ms (a second at most is the deliberate pause)"
